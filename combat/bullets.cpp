@@ -1,0 +1,90 @@
+// The player's 25 bullets.
+#include "combat/combat.h"
+#include "core/flow.h"
+#include "core/numeric.h"
+#include "core/overlaps.h"
+
+namespace vz {
+namespace {
+
+constexpr float kBulletStep = 300;
+constexpr float kLowerParkMargin = 200;
+
+bool IsParked(const Shape& b) { return b.Left == kParked && b.Top == kParked; }
+
+// A bullet with only one coordinate at the parking value neither flies nor
+// can be fired; it still stands in the hit tests.
+bool InFlight(const Shape& b) { return b.Left != kParked && b.Top != kParked; }
+
+void Park(Shape& s)
+{
+    s.Left = kParked;
+    s.Top = kParked;
+}
+
+}  // namespace
+
+// On the odd values of TickPhase: 30 launches every 61 played ticks.
+void CheckFire(World& w)
+{
+    if (w.state.TickPhase % 2 == 1 && w.state.FireHeld == 1)
+        FireBullet(w);
+}
+
+// The first parked bullet leaves from the top of the face, centred on it.
+void FireBullet(World& w)
+{
+    const Shape& p = w.shpPlayer;
+    for (Shape& b : w.shpBullet) {
+        if (!IsParked(b))
+            continue;
+        b.Left = ToSingle(double(p.Left) + p.Width / 2.0 - b.Width / 2.0);
+        b.Top = ToSingle(double(p.Top) - b.Height);
+        return;
+    }
+}
+
+// Flight and parking, then hits. A hit never stops a bullet: one bullet can
+// kill two enemies and still meet the mirror in the same tick.
+void MoveBullets(World& w)
+{
+    GameState& g = w.state;
+    for (int i = 0; i < kBullets; ++i) {
+        Shape& b = w.shpBullet[i];
+        if (InFlight(b)) {
+            const double step = g.BulletReflected[i] == 0 ? -kBulletStep : kBulletStep;
+            b.Top = ToSingle(double(b.Top) + step);
+            if (SumF(b.Top, b.Height) < 0 ||
+                b.Top > SumF(w.frame->Height(), kLowerParkMargin)) {
+                Park(b);
+                g.BulletReflected[i] = kFalse;
+            }
+        }
+
+        for (int e = 0; e < kEnemies; ++e)
+            if (Overlaps(b, w.imgEnemy[e]))
+                g.EnemyAlive[e] = kFalse;
+        if (Overlaps(b, w.shpMissile)) {
+            g.MissileSpeedX = g.MissileSpeedY = 0;
+            Park(w.shpMissile);
+        }
+        if (Overlaps(b, w.shpEnemyBullet)) {
+            g.ShotSpeedX = g.ShotSpeedY = 0;
+            Park(w.shpEnemyBullet);
+        }
+        if (w.shpMirror.Visible && Overlaps(b, w.shpMirror))
+            g.BulletReflected[i] = kTrue;
+    }
+}
+
+void CheckReflectedHits(World& w)
+{
+    GameState& g = w.state;
+    for (int i = 0; i < kBullets; ++i) {
+        if (Overlaps(w.shpBullet[i], w.shpPlayer) && g.BulletReflected[i] == kTrue &&
+            g.InvincibleTicks == 0 && g.BalloonTicks == 0)
+            KillPlayer(w);
+    }
+}
+
+}  // namespace vz

@@ -1,0 +1,42 @@
+// The game's exact arithmetic, kept in one place.
+//
+// Scene geometry is single precision; speeds and counters are 16-bit; the
+// score is a double. Every conversion between them goes through these helpers
+// so that each stored value is rounded exactly once, the way the rules say.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace vz {
+
+// Store a wider value into a single-precision attribute (round to nearest).
+inline float ToSingle(double v) { return static_cast<float>(v); }
+
+// Store into a 16-bit field: round half to even, then saturate, so a value
+// that some rule lets grow without bound sticks at the limit instead of
+// wrapping round to the other sign.
+inline std::int16_t ToInt16(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double r = std::nearbyint(v);  // default rounding mode: ties to even
+    if (r > 32767.0)
+        return 32767;
+    if (r < -32768.0)
+        return -32768;
+    return static_cast<std::int16_t>(r);
+}
+
+// "The whole part": the largest whole number not above v.
+inline double WholePart(double v) { return std::floor(v); }
+
+// A sum compared against something is first rounded to single precision.
+inline float SumF(double a, double b) { return static_cast<float>(a + b); }
+
+// 16-bit booleans: -1 true, 0 false; any non-zero value counts as true.
+inline constexpr std::int16_t kTrue = -1;
+inline constexpr std::int16_t kFalse = 0;
+inline std::int16_t ToFlag16(bool b) { return b ? kTrue : kFalse; }
+
+}  // namespace vz

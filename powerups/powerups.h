@@ -1,0 +1,19 @@
+// The ring, the balloon and the widener, from pickup to the end of their
+// 400-tick effects.
+#pragma once
+
+#include "core/world.h"
+
+namespace vz {
+
+inline constexpr const char* kNoticeText =
+    "You are now temporarily invincible to monsters and their weapons.";
+
+void PlaceItems(World& w);        // items ride platforms 0, 9 and 7
+void CheckItemPickups(World& w);  // a shown item touched starts its effect
+void ShowItems(World& w);         // items show while offered
+void TickInvincibility(World& w);
+void TickBalloon(World& w);
+void TickWidener(World& w);
+
+}  // namespace vz

@@ -1,0 +1,215 @@
+#include "tools/replay/script.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+namespace vz::replay {
+namespace {
+
+constexpr std::int64_t kMaxTick = 2147483647;
+
+// A whole number in [lo, hi], decimal digits with an optional leading minus
+// when lo is negative; nothing else.
+template <class T>
+bool ParseWhole(std::string_view s, T lo, T hi, T& out)
+{
+    if (s.empty() || (s[0] == '-' && lo >= 0) || s[0] == '+')
+        return false;
+    T v{};
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size() || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+std::string Quote(std::string_view s)
+{
+    std::string q = "'";
+    for (unsigned char c : s.substr(0, 40)) {
+        if (c >= 0x20 && c < 0x7f) {
+            q += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            q += hex;
+        }
+    }
+    if (s.size() > 40)
+        q += "...";
+    return q + "'";
+}
+
+std::vector<std::string_view> Fields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error)
+{
+    const auto need = [&](std::size_t i, std::size_t n, std::string_view opt) {
+        if (i + n < args.size())
+            return true;
+        error = std::string(opt) + ": missing argument";
+        return false;
+    };
+    const auto bad = [&](std::string_view opt, std::string_view arg, std::string_view range) {
+        error = std::string(opt) + ": expected " + std::string(range) + ", got " + Quote(arg);
+        return false;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--ticks") {
+            if (!need(i, 1, a))
+                return false;
+            if (!ParseWhole<std::int64_t>(args[i + 1], 0, kMaxTick, out.ticks))
+                return bad(a, args[i + 1], "a whole number from 0 to 2147483647");
+            i += 1;
+        } else if (a == "--script") {
+            if (!need(i, 1, a))
+                return false;
+            if (args[i + 1].empty())
+                return bad(a, args[i + 1], "a file name or -");
+            out.script = std::string(args[i + 1]);
+            i += 1;
+        } else if (a == "--seed") {
+            if (!need(i, 1, a))
+                return false;
+            if (!ParseWhole<std::uint64_t>(args[i + 1], 0, std::numeric_limits<std::uint64_t>::max(),
+                                           out.seed))
+                return bad(a, args[i + 1], "a whole number from 0 to 18446744073709551615");
+            i += 1;
+        } else if (a == "--final") {
+            out.final = true;
+        } else if (a == "--frame") {
+            if (!need(i, 3, a))
+                return false;
+            if (!ParseWhole(args[i + 1], 1, 32767, out.frameWidth))
+                return bad(a, args[i + 1], "a width from 1 to 32767");
+            if (!ParseWhole(args[i + 2], 1, 32767, out.frameHeight))
+                return bad(a, args[i + 2], "a height from 1 to 32767");
+            if (!ParseWhole(args[i + 3], -32768, 32767, out.frameLeft))
+                return bad(a, args[i + 3], "a left edge from -32768 to 32767");
+            i += 3;
+        } else {
+            error = Quote(a) + ": unknown option";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& out,
+                 std::string& error)
+{
+    out.clear();
+    long lineNo = 0;
+    std::int64_t lastTick = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos)
+            eol = text.size();
+        std::string_view line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+
+        const auto fail = [&](const std::string& what) {
+            error = std::string(name) + ":" + std::to_string(lineNo) + ": " + what;
+            return false;
+        };
+        if (line.find('\0') != std::string_view::npos)
+            return fail("not a text line");
+        const std::vector<std::string_view> f = Fields(line);
+        if (f.empty() || f[0][0] == '#')
+            continue;
+
+        ScriptEvent ev;
+        ev.line = lineNo;
+        if (!ParseWhole<std::int64_t>(f[0], 0, kMaxTick, ev.tick))
+            return fail("expected a tick from 0 to 2147483647, got " + Quote(f[0]));
+        if (ev.tick < lastTick)
+            return fail("tick " + std::to_string(ev.tick) + " comes after tick " +
+                        std::to_string(lastTick) + "; lines must be in order of tick");
+        if (f.size() < 2)
+            return fail("missing event after the tick");
+
+        const std::string_view event = f[1];
+        std::size_t want = 0;
+        if (event == "down" || event == "up") {
+            ev.kind = event == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Up;
+            want = 1;
+        } else if (event == "start") {
+            ev.kind = ScriptEvent::Kind::Start;
+        } else if (event == "menu-start") {
+            ev.kind = ScriptEvent::Kind::MenuStart;
+        } else if (event == "menu-exit") {
+            ev.kind = ScriptEvent::Kind::MenuExit;
+        } else {
+            return fail("unknown event " + Quote(event) +
+                        " (expected down, up, start, menu-start or menu-exit)");
+        }
+        if (f.size() < 2 + want)
+            return fail(std::string(event) + " needs a key code");
+        if (f.size() > 2 + want)
+            return fail("unexpected " + Quote(f[2 + want]) + " after " + std::string(event));
+        if (want == 1 && !ParseWhole(f[2], 0, 255, ev.key))
+            return fail("expected a key code from 0 to 255, got " + Quote(f[2]));
+
+        lastTick = ev.tick;
+        out.push_back(ev);
+    }
+    return true;
+}
+
+bool ReadScript(const std::string& path, std::string& text, std::string& error)
+{
+    text.clear();
+    const bool stdinScript = path == "-";
+    if (!stdinScript) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            error = path + ": is a directory, not a script";
+            return false;
+        }
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> owned(
+        stdinScript ? nullptr : std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::FILE* f = stdinScript ? stdin : owned.get();
+    if (!f) {
+        error = path + ": cannot open: " + std::strerror(errno);
+        return false;
+    }
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    if (std::ferror(f)) {
+        error = (stdinScript ? std::string("standard input") : path) +
+                ": cannot read: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vz::replay

@@ -1,0 +1,38 @@
+// The replay tool's input: its command line and its script of events.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vz::replay {
+
+struct ScriptEvent {
+    enum class Kind { Down, Up, Start, MenuStart, MenuExit };
+    std::int64_t tick = 0;  // delivered after this many ticks have run
+    Kind kind = Kind::Start;
+    int key = 0;            // down and up only
+    long line = 0;          // where it came from, for messages
+};
+
+struct Options {
+    std::int64_t ticks = 1000;
+    std::optional<std::string> script;  // "-" is standard input
+    std::uint64_t seed = 0;
+    bool final = false;
+    // The window's outer frame at load, in twips.
+    int frameWidth = 5610, frameHeight = 12260, frameLeft = 9060;
+};
+
+// Both parsers fill `error` with one line naming the option, or the file and
+// line, and return false on bad input.
+bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error);
+bool ParseScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& out,
+                 std::string& error);
+
+// Reads a whole script file ("-" for standard input) into `text`.
+bool ReadScript(const std::string& path, std::string& text, std::string& error);
+
+}  // namespace vz::replay
