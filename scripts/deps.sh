@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs, only those that are missing.
+#   scripts/deps.sh build|test|play|bench
+set -euo pipefail
+
+want=(cmake g++ make pkg-config)
+case "${1:-build}" in
+  build) want+=(qt6-base-dev libgl-dev) ;;
+  play)  want+=(qt6-base-dev libgl-dev) ;;
+  test)  want+=(qt6-base-dev libgl-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
+  bench) want+=(qt6-base-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils hyperfine) ;;
+  *) echo "usage: $0 build|test|play|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
