@@ -298,16 +298,16 @@ void drawEnemy(QPainter &p, const QRectF &box, const QColor &skinColor)
             p.setPen(roundPen(pass % 2 ? QColor(0x24, 0x1a, 0x14) : kInk, pass == 0 ? 1.8 : 1.3));
             p.drawPath(scribble);
         }
-        // A few loose, lighter curls so it reads as scribbled, not combed.
-        p.setPen(roundPen(QColor(0x74, 0x5a, 0x46), 1.0));
-        for (int i = 0; i < 7; ++i) {
-            const qreal cx = 12 + i * 9.2 + w.range(-2, 2);
-            const qreal cy = hairline(cx) - w.range(2, 6);
-            QPainterPath curl(QPointF(cx - 4, cy + 2));
-            curl.cubicTo(cx - 4, cy - 5, cx + 5, cy - 5, cx + 3, cy + 1);
-            curl.cubicTo(cx + 1, cy + 5, cx - 3, cy + 3, cx - 1, cy - 1);
-            p.drawPath(curl);
+        // A loose lighter squiggle on top so it reads as scribbled, not combed.
+        p.setPen(roundPen(QColor(0x66, 0x4e, 0x3c), 0.9));
+        QPainterPath squiggle(QPointF(10, 16));
+        for (int i = 0; i < 16; ++i) {
+            const qreal x = 8 + w.range(0, 63);
+            const qreal y = w.range(4, hairline(x) - 2);
+            squiggle.cubicTo(squiggle.currentPosition() + QPointF(w.range(-9, 9), w.range(-9, 9)),
+                             QPointF(x + w.range(-9, 9), y + w.range(-9, 9)), QPointF(x, y));
         }
+        p.drawPath(squiggle);
         p.restore();
 
         // Goggles: round grey glass in a dark rim, pupils squinting inward.
