@@ -6,7 +6,7 @@
 
 namespace vz {
 
-class HeadlessFrame final : public WindowFrame {
+class HeadlessFrame : public WindowFrame {
 public:
     // The laid-out client area plus a 60-twip border each side and 560 twips
     // of caption, menu bar and borders, so the floor line lies on the client
