@@ -1,0 +1,23 @@
+#include "view/tick_clock.h"
+
+namespace vz::view {
+
+void TickClock::Start(Clock::time_point now) { next_ = now + kPeriod; }
+
+void TickClock::Advance(Clock::time_point now)
+{
+    next_ += kPeriod;
+    if (now - next_ > kMaxLag)
+        next_ = now + kPeriod;
+}
+
+int TickClock::DelayMs(Clock::time_point now) const
+{
+    using namespace std::chrono;
+    const Duration left = next_ - now;
+    if (left <= Duration::zero())
+        return 0;
+    return static_cast<int>((left + microseconds(500)) / milliseconds(1));
+}
+
+}  // namespace vz::view

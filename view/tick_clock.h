@@ -1,0 +1,49 @@
+// Paces the game at a fixed 64 ticks a second on an absolute grid, so that
+// timer lateness never accumulates into a slower game.
+#pragma once
+
+#include <chrono>
+
+namespace vz::view {
+
+class TickClock {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Duration = std::chrono::nanoseconds;
+
+    // 1/64 s exactly.
+    static constexpr Duration kPeriod{15'625'000};
+
+    // Further behind the grid than this, the game skips ahead instead of
+    // running a burst of catch-up ticks (a stall: the notice box, a
+    // suspended process, a busy machine).
+    static constexpr Duration kMaxLag = kPeriod;
+
+    // The first tick falls due one period after `now`.
+    void Start(Clock::time_point now);
+
+    // Drops the old grid; the next tick falls due one period after `now`.
+    void Resync(Clock::time_point now) { Start(now); }
+
+    // Whether the tick at the head of the grid may run at `now`. A timer
+    // that fires a little early still counts, so that millisecond timer
+    // resolution does not push every tick a whole millisecond late.
+    bool Due(Clock::time_point now) const { return now + kEarly >= next_; }
+
+    // Called once a tick has run at `now`: moves to the next grid point, or
+    // resynchronises when the game has fallen too far behind.
+    void Advance(Clock::time_point now);
+
+    // How long to arm the timer for the next tick, in whole milliseconds,
+    // rounded to the nearest so that the tick lands within half a
+    // millisecond of the grid. Never negative.
+    int DelayMs(Clock::time_point now) const;
+
+    Clock::time_point Next() const { return next_; }
+
+private:
+    static constexpr Duration kEarly{500'000};
+    Clock::time_point next_{};
+};
+
+}  // namespace vz::view
