@@ -1,0 +1,75 @@
+// Random but legal input for the game: only what a person at the keyboard
+// and mouse could do between two ticks. Sometimes it plays for real (steers
+// the ball onto the next platform, fires at enemies, starts a new game after
+// each one), sometimes it mashes keys, holds one arrow for thousands of
+// ticks, pauses, or leaves an ended game alone until the speeds saturate.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/world.h"
+
+namespace vz::hardening {
+
+struct Input {
+    enum class Kind { Down, Up, Start, MenuStart, MenuExit };
+    Kind kind = Kind::Start;
+    int key = 0;  // Down and Up only
+};
+
+// Hands the input to the world as the window would.
+void Deliver(World& w, const Input& in);
+
+// The input as a line of a replay script, delivered after `tick` ticks.
+std::string ScriptLine(std::int64_t tick, const Input& in);
+
+// A small random source of the player's own, apart from the game's.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next();
+    double Unit() { return double(Next() >> 11) * 0x1.0p-53; }      // [0, 1)
+    bool Chance(double p) { return Unit() < p; }
+    std::int64_t Between(std::int64_t lo, std::int64_t hi);           // [lo, hi]
+
+private:
+    std::uint64_t state_;
+};
+
+class AutoPlayer {
+public:
+    // `allowExit`: the menu's Exit may be chosen, very rarely.
+    explicit AutoPlayer(std::uint64_t seed, bool allowExit = false);
+
+    // The input given before the next tick, seeing the world as drawn.
+    void Decide(const World& w, std::vector<Input>& out);
+
+private:
+    enum class Mode { Pilot, Masher, Holder, Idle, Pauser };
+
+    void Press(int key, std::vector<Input>& out);
+    void Release(int key, std::vector<Input>& out);
+    void Hold(int key, bool want, std::vector<Input>& out);
+    void Pilot(const World& w, std::vector<Input>& out);
+    void Mash(std::vector<Input>& out);
+    void PickMode();
+
+    Dice dice_;
+    bool allowExit_;
+    Mode mode_ = Mode::Pilot;
+    std::int64_t modeLeft_ = 0;
+    std::int64_t startIn_ = -1;  // ticks until the Start button is clicked
+    int holdKey_ = 0;
+    bool held_[256] = {};
+};
+
+// The frame a run with this seed uses: mostly the default one, sometimes
+// any size the replay tool accepts.
+struct FrameSize {
+    int width = 5610, height = 12260, left = 9060;
+};
+FrameSize FrameForSeed(std::uint64_t seed);
+
+}  // namespace vz::hardening
