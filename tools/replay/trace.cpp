@@ -1,6 +1,8 @@
 #include "tools/replay/trace.h"
 
+#include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "core/flow.h"
@@ -10,229 +12,192 @@
 namespace vz::replay {
 namespace {
 
-// Shortest text that reads back as the same single or double.
-template <class T>
-void Num(std::string& out, T v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
-}
+// Writes one JSON object at a time, putting the separators in.
+class Json {
+public:
+    explicit Json(std::string& out) : out_(out) {}
 
-void Key(std::string& out, const char* name)
-{
-    out += '"';
-    out += name;
-    out += "\": ";
-}
-
-void Colour(std::string& out, Rgb c)
-{
-    out += '[';
-    Num(out, int(c.r));
-    out += ", ";
-    Num(out, int(c.g));
-    out += ", ";
-    Num(out, int(c.b));
-    out += ']';
-}
-
-template <std::size_t N>
-void Array(std::string& out, const std::array<std::int16_t, N>& a)
-{
-    out += '[';
-    for (std::size_t i = 0; i < N; ++i) {
-        if (i)
-            out += ", ";
-        Num(out, int(a[i]));
+    Json& Open(const char* name = nullptr)
+    {
+        Name(name);
+        out_ += '{';
+        first_ = true;
+        return *this;
     }
-    out += ']';
+    Json& Close()
+    {
+        out_ += '}';
+        first_ = false;
+        return *this;
+    }
+
+    template <class T>
+    Json& Num(const char* name, T v)
+    {
+        Name(name);
+        char buf[32];
+        // Shortest text that reads back as the same single or double.
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+        return *this;
+    }
+    Json& Int(const char* name, int v) { return Num(name, v); }
+    Json& Bool(const char* name, bool v)
+    {
+        Name(name);
+        out_ += v ? "true" : "false";
+        return *this;
+    }
+    Json& Colour(const char* name, Rgb c)
+    {
+        const std::array<std::int16_t, 3> rgb{c.r, c.g, c.b};
+        return Array(name, rgb);
+    }
+    template <std::size_t N>
+    Json& Array(const char* name, const std::array<std::int16_t, N>& a)
+    {
+        Name(name);
+        out_ += '[';
+        for (std::size_t i = 0; i < N; ++i) {
+            if (i)
+                out_ += ", ";
+            Num(nullptr, int(a[i]));
+        }
+        out_ += ']';
+        return *this;
+    }
+    Json& String(const char* name, const std::string& s)
+    {
+        Name(name);
+        out_ += '"';
+        for (const char c : s) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                out_ += esc;
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+        return *this;
+    }
+
+private:
+    // A name starts a member; inside an array there is none.
+    void Name(const char* name)
+    {
+        if (!name)
+            return;
+        if (!first_)
+            out_ += ", ";
+        first_ = false;
+        out_ += '"';
+        out_ += name;
+        out_ += "\": ";
+    }
+
+    std::string& out_;
+    bool first_ = true;
+};
+
+// Left, Top, Width, Height and Visible, then whatever the kind adds.
+template <class Obj>
+Json& Geometry(Json& j, const char* name, const Obj& o)
+{
+    return j.Open(name)
+        .Num("Left", o.Left)
+        .Num("Top", o.Top)
+        .Num("Width", o.Width)
+        .Num("Height", o.Height)
+        .Bool("Visible", o.Visible);
+}
+
+void Object(Json& j, const char* name, const Image& i) { Geometry(j, name, i).Close(); }
+
+void Object(Json& j, const char* name, const Shape& s)
+{
+    Geometry(j, name, s).Colour("FillColor", s.FillColor).Close();
 }
 
 template <class Obj>
-void Geometry(std::string& out, const Obj& o)
-{
-    Key(out, "Left");
-    Num(out, o.Left);
-    out += ", ";
-    Key(out, "Top");
-    Num(out, o.Top);
-    out += ", ";
-    Key(out, "Width");
-    Num(out, o.Width);
-    out += ", ";
-    Key(out, "Height");
-    Num(out, o.Height);
-    out += ", ";
-    Key(out, "Visible");
-    out += o.Visible ? "true" : "false";
-}
-
-void Object(std::string& out, const char* name, const Image& i, bool first = false)
-{
-    if (!first)
-        out += ", ";
-    Key(out, name);
-    out += '{';
-    Geometry(out, i);
-    out += '}';
-}
-
-void Object(std::string& out, const char* name, const Shape& s)
-{
-    out += ", ";
-    Key(out, name);
-    out += '{';
-    Geometry(out, s);
-    out += ", ";
-    Key(out, "FillColor");
-    Colour(out, s.FillColor);
-    out += '}';
-}
-
-void Indexed(std::string& out, const char* group, int i, const Shape& s)
+void Indexed(Json& j, const char* group, int i, const Obj& o)
 {
     char name[32];
     std::snprintf(name, sizeof name, "%s(%d)", group, i);
-    Object(out, name, s);
+    Object(j, name, o);
 }
 
-void JsonString(std::string& out, const std::string& s)
+void State(Json& j, const GameState& g)
 {
-    out += '"';
-    for (const char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    j.Open("state")
+        .Int("SpeedY", g.SpeedY)
+        .Int("SpeedX", g.SpeedX)
+        .Int("RightHeld", g.RightHeld)
+        .Int("LeftHeld", g.LeftHeld)
+        .Int("FireHeld", g.FireHeld)
+        .Num("Score", g.Score)
+        .Int("TickPhase", g.TickPhase)
+        .Array("PlatformHomeLeft", g.PlatformHomeLeft)
+        .Array("PlatformHomeTop", g.PlatformHomeTop)
+        .Array("PlatformDrift", g.PlatformDrift)
+        .Int("BaseWidth", g.BaseWidth)
+        .Int("BaseLeft", g.BaseLeft)
+        .Array("PlatformKind", g.PlatformKind)
+        .Int("FragileStretch", g.FragileStretch)
+        .Int("StretchLeft", g.StretchLeft)
+        .Int("PlayerDead", g.PlayerDead)
+        .Int("InvincibleTicks", g.InvincibleTicks)
+        .Int("BalloonTicks", g.BalloonTicks)
+        .Int("WideTicks", g.WideTicks)
+        .Int("RingOffered", g.RingOffered)
+        .Int("BalloonOffered", g.BalloonOffered)
+        .Bool("WidenerOffered", g.WidenerOffered)
+        .Int("NoticeShown", g.NoticeShown)
+        .Int("ShotSpeedX", g.ShotSpeedX)
+        .Int("ShotSpeedY", g.ShotSpeedY)
+        .Int("MissileSpeedX", g.MissileSpeedX)
+        .Int("MissileSpeedY", g.MissileSpeedY)
+        .Array("BulletReflected", g.BulletReflected)
+        .Int("HowToPlaySeen", g.HowToPlaySeen)
+        .Int("GameMode", g.GameMode)
+        .Array("EnemyAlive", g.EnemyAlive)
+        .Close();
 }
 
-void State(std::string& out, const GameState& g)
+void Objects(Json& j, const World& w)
 {
-    const auto field = [&](const char* name, int v) {
-        Key(out, name);
-        Num(out, v);
-        out += ", ";
-    };
-    out += '{';
-    field("SpeedY", g.SpeedY);
-    field("SpeedX", g.SpeedX);
-    field("RightHeld", g.RightHeld);
-    field("LeftHeld", g.LeftHeld);
-    field("FireHeld", g.FireHeld);
-    Key(out, "Score");
-    Num(out, g.Score);
-    out += ", ";
-    field("TickPhase", g.TickPhase);
-    Key(out, "PlatformHomeLeft");
-    Array(out, g.PlatformHomeLeft);
-    out += ", ";
-    Key(out, "PlatformHomeTop");
-    Array(out, g.PlatformHomeTop);
-    out += ", ";
-    Key(out, "PlatformDrift");
-    Array(out, g.PlatformDrift);
-    out += ", ";
-    field("BaseWidth", g.BaseWidth);
-    field("BaseLeft", g.BaseLeft);
-    Key(out, "PlatformKind");
-    Array(out, g.PlatformKind);
-    out += ", ";
-    field("FragileStretch", g.FragileStretch);
-    field("StretchLeft", g.StretchLeft);
-    field("PlayerDead", g.PlayerDead);
-    field("InvincibleTicks", g.InvincibleTicks);
-    field("BalloonTicks", g.BalloonTicks);
-    field("WideTicks", g.WideTicks);
-    field("RingOffered", g.RingOffered);
-    field("BalloonOffered", g.BalloonOffered);
-    Key(out, "WidenerOffered");
-    out += g.WidenerOffered ? "true, " : "false, ";
-    field("NoticeShown", g.NoticeShown);
-    field("ShotSpeedX", g.ShotSpeedX);
-    field("ShotSpeedY", g.ShotSpeedY);
-    field("MissileSpeedX", g.MissileSpeedX);
-    field("MissileSpeedY", g.MissileSpeedY);
-    Key(out, "BulletReflected");
-    Array(out, g.BulletReflected);
-    out += ", ";
-    field("HowToPlaySeen", g.HowToPlaySeen);
-    field("GameMode", g.GameMode);
-    Key(out, "EnemyAlive");
-    Array(out, g.EnemyAlive);
-    out += '}';
-}
-
-void Objects(std::string& out, const World& w)
-{
-    out += '{';
-    Object(out, "imgHowToPlay", w.imgHowToPlay, true);
-    Object(out, "imgMenu", w.imgMenu);
-    Object(out, "shpMirror", w.shpMirror);
+    j.Open("objects");
+    Object(j, "imgHowToPlay", w.imgHowToPlay);
+    Object(j, "imgMenu", w.imgMenu);
+    Object(j, "shpMirror", w.shpMirror);
     for (int i = 0; i < kBullets; ++i)
-        Indexed(out, "shpBullet", i, w.shpBullet[i]);
-    Object(out, "imgBig", w.imgBig);
-    Object(out, "imgNormal", w.imgNormal);
-    Object(out, "imgDead", w.imgDead);
-    Object(out, "imgBalloon", w.imgBalloon);
-
-    out += ", ";
-    Key(out, "imgPlayer");
-    out += '{';
-    Geometry(out, w.imgPlayer);
-    out += ", ";
-    Key(out, "Picture");
-    out += w.imgPlayer.Pic == Picture::DeadFace ? "\"dead\"}" : "\"normal\"}";
-
-    out += ", ";
-    Key(out, "shpPlayer");
-    out += '{';
-    Geometry(out, w.shpPlayer);
-    out += ", ";
-    Key(out, "FillColor");
-    Colour(out, w.shpPlayer.FillColor);
-    out += ", ";
-    Key(out, "BorderWidth");
-    Num(out, int(w.shpPlayer.BorderWidth));
-    out += ", ";
-    Key(out, "InvincibleLook");
-    Num(out, int(w.shpPlayer.InvincibleLook));
-    out += '}';
-
-    Object(out, "shpInvincible", w.shpInvincible);
-
-    out += ", ";
-    Key(out, "lblScore");
-    out += '{';
-    Geometry(out, w.lblScore);
-    out += ", ";
-    Key(out, "Caption");
-    JsonString(out, w.lblScore.Caption);
-    out += '}';
-
+        Indexed(j, "shpBullet", i, w.shpBullet[i]);
+    Object(j, "imgBig", w.imgBig);
+    Object(j, "imgNormal", w.imgNormal);
+    Object(j, "imgDead", w.imgDead);
+    Object(j, "imgBalloon", w.imgBalloon);
+    Geometry(j, "imgPlayer", w.imgPlayer)
+        .String("Picture", w.imgPlayer.Pic == Picture::DeadFace ? "dead" : "normal")
+        .Close();
+    Geometry(j, "shpPlayer", w.shpPlayer)
+        .Colour("FillColor", w.shpPlayer.FillColor)
+        .Int("BorderWidth", w.shpPlayer.BorderWidth)
+        .Int("InvincibleLook", w.shpPlayer.InvincibleLook)
+        .Close();
+    Object(j, "shpInvincible", w.shpInvincible);
+    Geometry(j, "lblScore", w.lblScore).String("Caption", w.lblScore.Caption).Close();
     for (int i = 0; i < kPlatforms; ++i)
-        Indexed(out, "shpPlatform", i, w.shpPlatform[i]);
-    Object(out, "shpMissile", w.shpMissile);
-    for (int i = 0; i < kEnemies; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "imgEnemy(%d)", i);
-        Object(out, name, w.imgEnemy[i]);
-    }
-    Object(out, "shpEnemyBullet", w.shpEnemyBullet);
-
-    out += ", ";
-    Key(out, "cmdStart");
-    out += '{';
-    Geometry(out, w.cmdStart);
-    out += "}}";
+        Indexed(j, "shpPlatform", i, w.shpPlatform[i]);
+    Object(j, "shpMissile", w.shpMissile);
+    for (int i = 0; i < kEnemies; ++i)
+        Indexed(j, "imgEnemy", i, w.imgEnemy[i]);
+    Object(j, "shpEnemyBullet", w.shpEnemyBullet);
+    Geometry(j, "cmdStart", w.cmdStart).Close();
+    j.Close();
 }
 
 void Deliver(World& w, const ScriptEvent& ev)
@@ -250,23 +215,18 @@ void Deliver(World& w, const ScriptEvent& ev)
 
 void AppendTraceLine(std::string& out, std::int64_t tick, long long notices, const World& w)
 {
-    out += "{\"tick\": ";
-    Num(out, tick);
-    out += ", \"notices\": ";
-    Num(out, notices);
-    out += ", \"state\": ";
-    State(out, w.state);
-    out += ", \"window\": {\"Left\": ";
-    Num(out, w.frame->Left());
-    out += ", \"Width\": ";
-    Num(out, w.frame->Width());
-    out += ", \"Height\": ";
-    Num(out, w.frame->Height());
-    out += ", \"BackColor\": ";
-    Colour(out, w.BackColor);
-    out += "}, \"objects\": ";
-    Objects(out, w);
-    out += "}\n";
+    Json j(out);
+    j.Open().Num("tick", tick).Num("notices", notices);
+    State(j, w.state);
+    j.Open("window")
+        .Num("Left", w.frame->Left())
+        .Num("Width", w.frame->Width())
+        .Num("Height", w.frame->Height())
+        .Colour("BackColor", w.BackColor)
+        .Close();
+    Objects(j, w);
+    j.Close();
+    out += '\n';
 }
 
 int Run(const Options& options, const std::vector<ScriptEvent>& events, std::FILE* out)
