@@ -58,6 +58,7 @@ struct Case {
     std::string script;      // the content of "@"
     std::string stdinText;   // what standard input holds
     std::string where;       // what the message begins with ("@" as above)
+    const char* stdinFrom = nullptr;  // a device to read in place of stdinText
 };
 
 // Puts the paths in place of a leading placeholder.
@@ -74,7 +75,7 @@ std::string Fill(const std::string& s, const TempDir& dir)
 Outcome RunCase(const Case& c, const TempDir& dir)
 {
     dir.Write("script", c.script);
-    const std::string in = dir.Write("stdin", c.stdinText);
+    const std::string in = c.stdinFrom ? c.stdinFrom : dir.Write("stdin", c.stdinText);
     std::vector<std::string> args;
     for (const std::string& a : c.args)
         args.push_back(Fill(a, dir));
@@ -119,6 +120,9 @@ TEST(HostileInput, EachIsTurnedAwayWithOneClearMessage)
         {"out of order on standard input", {"--script", "-"}, "", "4 start\n3 start\n",
          "<stdin>:2: "},
         {"a directory as the script", {"--script", "@dir"}, "", "", "@dir: "},
+        {"a device that never ends", {"--script", "/dev/zero"}, "", "", "/dev/zero: "},
+        {"standard input that never ends", {"--script", "-"}, "", "", "standard input: ",
+         "/dev/zero"},
         {"a missing file", {"--script", "@missing"}, "", "", "@missing: "},
         {"an empty script name", {"--script", ""}, "", "", "--script: "},
         {"script without its file", {"--script"}, "", "", "--script: "},

@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::int64_t kMaxTick = 2147483647;
 
+// A source that never ends (a device, a pipe left open) must not eat all the
+// memory there is: past this size it is no script.
+constexpr std::size_t kMaxScriptBytes = std::size_t(256) << 20;
+
 // A whole number in [lo, hi], decimal digits with an optional leading minus
 // when lo is negative; nothing else.
 template <class T>
@@ -202,11 +206,17 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error)
     }
     char buf[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    const std::string name = stdinScript ? std::string("standard input") : path;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (text.size() + n > kMaxScriptBytes) {
+            error = name + ": longer than 256 MiB, too long for a script";
+            text.clear();
+            return false;
+        }
         text.append(buf, n);
+    }
     if (std::ferror(f)) {
-        error = (stdinScript ? std::string("standard input") : path) +
-                ": cannot read: " + std::strerror(errno);
+        error = name + ": cannot read: " + std::strerror(errno);
         return false;
     }
     return true;
