@@ -127,8 +127,24 @@ TEST(MovePlayer, HeldKeySaturatesTheSidewaysSpeed)
     EXPECT_EQ(w.state.SpeedX, -32768);
 }
 
-// One platform under a player whose bottom edge and centre are placed
-// exactly; the case says whether it lands.
+// Platform 4 alone at (1000, 5000), the player falling onto it with its
+// bottom edge and centre placed exactly.
+struct OnePlatform : Game {
+    OnePlatform()
+    {
+        Started();
+        ClearPlatforms();
+        w.shpPlatform[4].Left = 1000;
+        w.shpPlatform[4].Top = 5000;
+    }
+    void Falling(float bottomOffset, float centreOffset, std::int16_t speedY)
+    {
+        w.shpPlayer.Top = 5000 + bottomOffset - w.shpPlayer.Height;
+        w.shpPlayer.Left = 1000 + centreOffset - w.shpPlayer.Width / 2;
+        w.state.SpeedY = speedY;
+    }
+};
+
 struct LandCase {
     const char* what;
     float bottomOffset;  // player's bottom edge minus the platform's top
@@ -151,18 +167,10 @@ TEST(LandOnPlatforms, NeedsTheBottomEdgeAndCentreStrictlyInsideWhileFalling)
         {"still", 10, 600, 0, false},
     };
     for (const LandCase& c : cases) {
-        Game game;
-        game.Started();
-        game.ClearPlatforms();
-        World& w = game.w;
-        Shape& q = w.shpPlatform[4];
-        q.Left = 1000;
-        q.Top = 5000;
-        w.shpPlayer.Top = q.Top + c.bottomOffset - w.shpPlayer.Height;
-        w.shpPlayer.Left = q.Left + c.centreOffset - w.shpPlayer.Width / 2;
-        w.state.SpeedY = c.speedY;
-        LandOnPlatforms(w);
-        EXPECT_EQ(w.state.SpeedY, c.lands ? -200 : c.speedY) << c.what;
+        OnePlatform t;
+        t.Falling(c.bottomOffset, c.centreOffset, c.speedY);
+        LandOnPlatforms(t.w);
+        EXPECT_EQ(t.w.state.SpeedY, c.lands ? -200 : c.speedY) << c.what;
     }
 }
 
@@ -179,21 +187,14 @@ TEST(LandOnPlatforms, BouncesByKindAndBreaksFragilePlatforms)
         {kBroken, 50, kBroken, true},  // broken: nothing happens
     };
     for (const auto& c : cases) {
-        Game game;
-        game.Started();
-        game.ClearPlatforms();
-        World& w = game.w;
-        Shape& q = w.shpPlatform[4];
-        q.Left = 1000;
-        q.Top = 5000;
+        OnePlatform t;
+        World& w = t.w;
         w.state.PlatformKind[4] = c.kind;
-        w.shpPlayer.Left = 1300;
-        w.shpPlayer.Top = 5000 + 10 - 495;
-        w.state.SpeedY = 50;
+        t.Falling(10, 600, 50);
         LandOnPlatforms(w);
         EXPECT_EQ(w.state.SpeedY, c.speedY) << c.kind;
         EXPECT_EQ(w.state.PlatformKind[4], c.kindAfter) << c.kind;
-        EXPECT_EQ(q.Visible, c.visibleAfter) << c.kind;
+        EXPECT_EQ(w.shpPlatform[4].Visible, c.visibleAfter) << c.kind;
     }
 }
 
