@@ -38,8 +38,15 @@ void FireBullet(World& w)
     for (Shape& b : w.shpBullet) {
         if (!IsParked(b))
             continue;
-        b.Left = ToSingle(double(p.Left) + p.Width / 2.0 - b.Width / 2.0);
-        b.Top = ToSingle(double(p.Top) - b.Height);
+        const float left = ToSingle(double(p.Left) + p.Width / 2.0 - b.Width / 2.0);
+        const float top = ToSingle(double(p.Top) - b.Height);
+        // Launched with one coordinate on the parking value, the bullet would
+        // be neither parked nor in flight: stuck, and lost to the pool until
+        // the next game. It stays parked instead; the next launch goes out.
+        if (left == kParked || top == kParked)
+            return;
+        b.Left = left;
+        b.Top = top;
         return;
     }
 }
