@@ -64,9 +64,13 @@ private:
     {
         if (!err.empty())
             return;
-        char buf[256];
-        std::snprintf(buf, sizeof buf, fmt, args...);
-        err = buf;
+        if constexpr (sizeof...(Args) == 0) {
+            err = fmt;
+        } else {
+            char buf[256];
+            std::snprintf(buf, sizeof buf, fmt, args...);
+            err = buf;
+        }
     }
 
     void Flag(std::string& err, const char* name, int v, std::initializer_list<int> allowed)

@@ -1,0 +1,96 @@
+// Arbitrary bytes become a seed, a frame and a run of input events and
+// ticks; every invariant is checked after the load and after every tick.
+//
+// Layout: [flags][seed: 8 bytes][width: 2][height: 2][left: 2] then
+// operations of one byte, some followed by an argument byte or two. Flag
+// bit 0 chooses the frame from the bytes; otherwise the default frame.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/flow.h"
+#include "core/headless_frame.h"
+#include "core/tick.h"
+#include "tests/hardening/invariants.h"
+
+namespace {
+
+constexpr long kMaxTicks = 30000;  // enough for every speed to saturate
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
+    bool Empty() const { return p_ == end_; }
+    std::uint8_t U8() { return p_ == end_ ? 0 : *p_++; }
+    std::uint16_t U16() { return std::uint16_t(U8() | U8() << 8); }
+    std::uint64_t U64()
+    {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i)
+            v |= std::uint64_t(U8()) << (8 * i);
+        return v;
+    }
+
+private:
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+};
+
+void Check(vz::hardening::InvariantChecker& checker, const vz::World& w, long tick)
+{
+    const std::string e = checker.Check(w);
+    if (!e.empty()) {
+        std::fprintf(stderr, "invariant broken after %ld ticks: %s\n", tick, e.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace vz;
+    Bytes in(data, size);
+    const std::uint8_t flags = in.U8();
+    const std::uint64_t seed = in.U64();
+    const int width = 1 + in.U16() % 32767, height = 1 + in.U16() % 32767;
+    const int left = std::int16_t(in.U16());
+    HeadlessFrame frame = (flags & 1) ? HeadlessFrame(float(width), float(height), float(left))
+                                      : HeadlessFrame();
+    World w = MakeWorld(frame, seed);
+    Load(w);
+    hardening::InvariantChecker checker(w);
+    long tick = 0;
+    Check(checker, w, tick);
+
+    const auto run = [&](long n) {
+        for (long i = 0; i < n && tick < kMaxTicks; ++i) {
+            RunTick(w);
+            ++tick;
+            Check(checker, w, tick);
+        }
+    };
+    while (!in.Empty() && tick < kMaxTicks && !w.ExitRequested) {
+        switch (in.U8() % 16) {
+        case 0: KeyDown(w, kKeyLeft); break;
+        case 1: KeyUp(w, kKeyLeft); break;
+        case 2: KeyDown(w, kKeyRight); break;
+        case 3: KeyUp(w, kKeyRight); break;
+        case 4: KeyDown(w, kKeyUp); break;
+        case 5: KeyUp(w, kKeyUp); break;
+        case 6: KeyDown(w, kKeySpace); break;
+        case 7: ClickStart(w); break;
+        case 8: MenuStart(w); break;
+        case 9: KeyDown(w, in.U8()); break;
+        case 10: KeyUp(w, in.U8()); break;
+        case 11: run(1); break;
+        case 12: run(1 + in.U8()); break;
+        case 13: run(1 + in.U16() % 8192); break;
+        case 14: MenuExit(w); break;
+        case 15: run(61); break;
+        }
+        Check(checker, w, tick);
+    }
+    return 0;
+}
