@@ -1,0 +1,43 @@
+// A simple player for the benchmarks: starts games, steers the ball onto the
+// platform below, fires at enemies and in bursts, pauses now and then, and
+// starts again after each game. Deterministic, so a script it writes replays
+// exactly the game it played.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/world.h"
+
+namespace vz::bench {
+
+struct Input {
+    enum class Kind { Down, Up, Start, MenuStart };
+    Kind kind = Kind::Start;
+    int key = 0;
+};
+
+// Hands the input to the world as the window and the replay tool do.
+void Deliver(World& w, const Input& in);
+
+// The input as a replay script line, delivered after `tick` ticks.
+std::string ScriptLine(std::int64_t tick, const Input& in);
+
+class Bot {
+public:
+    // The input to give after `tick` ticks, seeing the world as it is then.
+    void Decide(std::int64_t tick, const World& w, std::vector<Input>& out);
+
+    // The keys the bot wants held now (for driving a real window).
+    bool Held(int key) const { return held_[key & 0xff]; }
+
+private:
+    void Hold(int key, bool want, std::vector<Input>& out);
+
+    bool held_[256] = {};
+    std::int64_t startAt_ = -1;  // when to click Start next
+    std::int64_t pauseUntil_ = -1;
+};
+
+}  // namespace vz::bench

@@ -1,0 +1,279 @@
+// The game's window under a real display server (Xvfb in scripts/bench.sh):
+// the tick rate over 10 seconds and the spread of tick intervals, the
+// process's CPU use, the time from start to the first frame, peak resident
+// memory, and how long the window's own paints take.
+//
+//   vz-bench-window [--mode play|title] [--seconds S]
+//
+// It builds the same MainWindow as the game and only watches it: an event
+// filter on the application timestamps the tick timer's events and the
+// scene's paints (each tick is followed by one repaint). In play mode the
+// bench player starts a game with the Start button and plays it with key
+// events sent to the window, as a person would.
+// Prints one `name=value` line per figure; VZ_BENCH_SLOW=1 also lists every
+// paint over 2 ms on standard error.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include "bench/bot.h"
+#include "core/flow.h"
+#include "view/main_window.h"
+
+namespace {
+
+using vz::view::MainWindow;
+
+std::int64_t MonotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+double CpuSeconds()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+}
+
+// Peak resident set, in MiB.
+double PeakRssMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
+}
+
+double Quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+int QtKey(int gameKey)
+{
+    switch (gameKey) {
+    case vz::kKeyLeft: return Qt::Key_Left;
+    case vz::kKeyRight: return Qt::Key_Right;
+    case vz::kKeyUp: return Qt::Key_Up;
+    default: return Qt::Key_Space;
+    }
+}
+
+class Watcher : public QObject {
+public:
+    Watcher(MainWindow& window, std::int64_t t0, bool play, double seconds)
+        : window_(window), t0_(t0), play_(play), seconds_(seconds)
+    {
+    }
+
+protected:
+    // Installed on the application: sees the tick timer's events and the
+    // scene's paints, hands each to its receiver itself and notes when it
+    // began and ended.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer && qobject_cast<QTimer*>(watched)) {
+            const std::uint64_t before = window_.ticks();
+            const std::int64_t begin = MonotonicNs();
+            watched->event(e);
+            if (window_.ticks() != before)
+                OnTick(begin, window_.ticks());
+            return true;
+        }
+        if (e->type() == QEvent::Resize && watched == window_.scene() && startNs_ >= 0)
+            ++resizes_;
+        if (e->type() != QEvent::Paint || watched != window_.scene())
+            return false;
+        const std::int64_t begin = MonotonicNs();
+        watched->event(e);  // the scene's own paint, timed
+        const std::int64_t end = MonotonicNs();
+        OnPaint(begin, end);
+        return true;
+    }
+
+private:
+    // A tick began at `begin`; `ticks` have now run.
+    void OnTick(std::int64_t begin, std::uint64_t ticks)
+    {
+        if (!armed_ || (play_ && window_.world().state.GameMode != vz::kPlaying))
+            return;
+        if (startNs_ < 0) {
+            startNs_ = begin;
+            startTicks_ = ticks;
+            startCpu_ = CpuSeconds();
+            lastTickNs_ = begin;
+            return;
+        }
+        intervals_.push_back(double(begin - lastTickNs_) * 1e-6);
+        lastTickNs_ = begin;
+        if (double(begin - startNs_) * 1e-9 >= seconds_)
+            Finish(begin, ticks);
+    }
+
+    void OnPaint(std::int64_t begin, std::int64_t end)
+    {
+        const std::uint64_t ticks = window_.ticks();
+        if (firstFrame_ < 0) {
+            firstFrame_ = end;
+            // Let start-up settle, then play (or watch the title screen).
+            QTimer::singleShot(500, &window_, [this] {
+                if (play_) {
+                    window_.startButton()->click();  // how to play
+                    window_.startButton()->click();  // the game
+                }
+                armed_ = true;
+            });
+        }
+        if (ticks == lastPaintTicks_)
+            return;  // a repaint without a tick (a click, an expose)
+        if (ticks != lastPaintTicks_ + 1)
+            ++merged_;
+        lastPaintTicks_ = ticks;
+        if (play_)
+            Steer(ticks);
+        if (startNs_ >= 0) {
+            paints_.push_back(double(end - begin) * 1e-3);
+            if (end - begin > 2'000'000) {
+                ++slowPaints_;
+                if (std::getenv("VZ_BENCH_SLOW"))
+                    std::fprintf(stderr, "slow paint: %.2f ms after tick %llu, width %d px\n",
+                                 double(end - begin) * 1e-6, static_cast<unsigned long long>(ticks),
+                                 window_.scene()->width());
+            }
+            if (lastPaintNs_ > 0)
+                paintIntervals_.push_back(double(begin - lastPaintNs_) * 1e-6);
+            lastPaintNs_ = begin;
+        }
+    }
+
+    // The bench player's input for the next tick, as key events and clicks
+    // delivered to the window like a person's.
+    void Steer(std::uint64_t ticks)
+    {
+        inputs_.clear();
+        bot_.Decide(std::int64_t(ticks), window_.world(), inputs_);
+        for (const vz::bench::Input& in : inputs_) {
+            if (in.kind == vz::bench::Input::Kind::Down || in.kind == vz::bench::Input::Kind::Up) {
+                const auto type = in.kind == vz::bench::Input::Kind::Down ? QEvent::KeyPress
+                                                                           : QEvent::KeyRelease;
+                auto* ev = new QKeyEvent(type, QtKey(in.key), Qt::NoModifier);
+                ev->setTimestamp(++keyStamp_);
+                QCoreApplication::postEvent(window_.windowHandle(), ev);
+            } else {
+                QMetaObject::invokeMethod(window_.startButton(), &QPushButton::click,
+                                          Qt::QueuedConnection);
+            }
+        }
+    }
+
+    void Finish(std::int64_t now, std::uint64_t ticks)
+    {
+        const double wall = double(now - startNs_) * 1e-9;
+        const double cpu = CpuSeconds() - startCpu_;
+        std::size_t within = 0;
+        for (double i : intervals_)
+            within += std::abs(i - 15.625) <= 2.0;
+        std::printf("mode=%s\n", play_ ? "play" : "title");
+        std::printf("first_frame_ms=%.1f\n", double(firstFrame_ - t0_) * 1e-6);
+        std::printf("seconds=%.3f\n", wall);
+        std::printf("ticks=%llu\n", static_cast<unsigned long long>(ticks - startTicks_));
+        std::printf("tick_rate=%.3f\n", double(ticks - startTicks_) / wall);
+        std::printf("interval_median_ms=%.3f\n", Quantile(intervals_, 0.5));
+        std::printf("interval_p99_ms=%.3f\n", Quantile(intervals_, 0.99));
+        std::printf("interval_worst_ms=%.3f\n",
+                    intervals_.empty() ? 0.0 : *std::max_element(intervals_.begin(), intervals_.end()));
+        std::printf("interval_best_ms=%.3f\n",
+                    intervals_.empty() ? 0.0 : *std::min_element(intervals_.begin(), intervals_.end()));
+        std::printf("within_2ms_pct=%.2f\n",
+                    intervals_.empty() ? 0.0 : 100.0 * double(within) / double(intervals_.size()));
+        std::printf("paint_interval_p99_ms=%.3f\n", Quantile(paintIntervals_, 0.99));
+        std::printf("paints_per_tick_missed=%lld\n", merged_);
+        std::printf("paints_over_2ms=%lld\n", slowPaints_);
+        std::printf("scene_resizes=%lld\n", resizes_);
+        std::printf("cpu_pct=%.2f\n", 100.0 * cpu / wall);
+        std::printf("paint_median_us=%.1f\n", Quantile(paints_, 0.5));
+        std::printf("paint_p99_us=%.1f\n", Quantile(paints_, 0.99));
+        std::printf("score=%.0f\n", window_.world().state.Score);
+        std::printf("peak_rss_mb=%.1f\n", PeakRssMb());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    MainWindow& window_;
+    std::int64_t t0_;
+    bool play_;
+    double seconds_;
+    bool armed_ = false;
+    std::int64_t firstFrame_ = -1;
+    std::uint64_t lastPaintTicks_ = ~std::uint64_t(0);
+    std::int64_t startNs_ = -1, lastTickNs_ = 0, lastPaintNs_ = 0;
+    std::uint64_t startTicks_ = 0;
+    double startCpu_ = 0;
+    long long merged_ = 0, slowPaints_ = 0, resizes_ = 0;
+    unsigned long keyStamp_ = 1000;
+    std::vector<double> intervals_, paints_, paintIntervals_;
+    vz::bench::Bot bot_;
+    std::vector<vz::bench::Input> inputs_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Start-up is timed from before the program image loads: the first run
+    // notes the clock and replaces itself with a fresh copy, which then
+    // loads Qt and everything else exactly as the game does.
+    if (!std::getenv("VZ_BENCH_T0_NS")) {
+        setenv("VZ_BENCH_T0_NS", std::to_string(MonotonicNs()).c_str(), 1);
+        execv("/proc/self/exe", argv);
+        std::perror("vz-bench-window: exec");
+        return 1;
+    }
+    const std::int64_t t0 = std::atoll(std::getenv("VZ_BENCH_T0_NS"));
+
+    bool play = true;
+    double seconds = 10;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--mode") == 0)
+            play = std::strcmp(argv[i + 1], "title") != 0;
+        else if (std::strcmp(argv[i], "--seconds") == 0)
+            seconds = std::atof(argv[i + 1]);
+    }
+
+    QApplication app(argc, argv);
+    MainWindow window;
+    Watcher watcher(window, t0, play, seconds);
+    app.installEventFilter(&watcher);
+    window.show();
+    // Nothing should take this long; a stuck run still ends.
+    QTimer::singleShot(int(seconds * 1000) + 30000, &app, [] {
+        std::fprintf(stderr, "vz-bench-window: timed out\n");
+        QCoreApplication::exit(3);
+    });
+    return app.exec();
+}

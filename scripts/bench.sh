@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# Every speed and memory goal, measured: installs what is missing, builds in
+# Release (build/bench), runs every benchmark several times and prints one
+# table of medians, goals and verdicts. The table and the raw results stay in
+# build/bench/results/ (table.md, *.json, *.txt).
+#   scripts/bench.sh            # 5 runs of each timing (VZ_BENCH_RUNS=N to change)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh bench
+
+runs=${VZ_BENCH_RUNS:-5}
+build=build/bench
+out=$build/results
+mkdir -p "$out"
+rm -f "$out"/*.txt "$out"/*.json
+
+echo "== Release build in $build" >&2
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVZ_BENCH=ON -DVZ_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+# ---- helpers -------------------------------------------------------------
+
+# Median, minimum and maximum of the numbers on standard input.
+stats() { sort -g | awk '{v[NR]=$1} END {if (!NR) {print "nan nan nan"; exit}
+  m = NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; print m, v[1], v[NR]}'; }
+
+rows=()
+# row FIGURE GOAL MEDIAN SPREAD VERDICT
+row() { rows+=("| $1 | $2 | $3 | $4 | $5 |"); }
+# verdict VALUE OP LIMIT -> pass / miss (OP is lt, le, ge)
+verdict() { awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN {
+  ok = (op=="lt" && v<l) || (op=="le" && v<=l) || (op=="ge" && v>=l) ||
+       (op=="near" && v>=l-0.05 && v<l+0.05); print ok ? "pass" : "**miss**"}'; }
+fmt() { awk -v v="$1" -v f="$2" 'BEGIN {printf f, v}'; }
+
+gbench() {  # gbench BINARY NAME: Google Benchmark, $runs repetitions
+  "$build/bench/$1" --benchmark_repetitions="$runs" --benchmark_min_time=0.3 \
+    --benchmark_report_aggregates_only=true --benchmark_display_aggregates_only=true \
+    --benchmark_out="$out/$2.json" --benchmark_out_format=json >"$out/$2.txt" 2>&1
+}
+# gb FILE NAME AGG FIELD: one aggregate of one benchmark from a JSON file
+gb() { jq -r --arg n "$2" --arg a "$3" --arg f "$4" \
+  '.benchmarks[] | select(.run_name==$n and .aggregate_name==$a) | .[$f]' "$out/$1.json"; }
+
+# ---- RunTick -------------------------------------------------------------
+
+echo "== RunTick ($runs repetitions)" >&2
+gbench vz-bench-tick tick
+for b in Title:"title screen" Climb:"typical climb" Busiest:"busiest state" \
+         DeadFalling:"dead player falling"; do
+  name=BM_Tick_${b%%:*}/manual_time
+  med_ns=$(awk -v v="$(gb tick "$name" median ns_per_tick)" 'BEGIN {printf "%.0f", v*1e9}')
+  cv=$(awk -v v="$(gb tick "$name" cv real_time)" 'BEGIN {printf "cv %.1f%%", v*100}')
+  if [ "${b%%:*}" = Busiest ]; then
+    row "RunTick, ${b#*:}" "< 1000 ns" "$med_ns ns" "$cv" "$(verdict "$med_ns" lt 1000)"
+  else
+    row "RunTick, ${b#*:}" "(well under 1 µs)" "$med_ns ns" "$cv" "$(verdict "$med_ns" lt 1000)"
+  fi
+done
+
+# ---- replay tool ---------------------------------------------------------
+
+echo "== Replay tool" >&2
+replay=$build/tools/vodevevizer-replay
+script=$out/played.script
+"$build/bench/vz-bench-script" 1000000 >"$script" 2>"$out/script.txt"
+hyperfine -N --warmup 1 --runs "$runs" --export-json "$out/replay_final.json" \
+  "$replay --ticks 1000000 --final --script $script" >"$out/replay_final.txt" 2>&1
+read -r med lo hi < <(jq -r '.results[0].times[]' "$out/replay_final.json" | stats)
+row "replay --ticks 1000000 --final, played script" "< 2 s" "$(fmt "$med" '%.3f s')" \
+  "$(fmt "$lo" '%.3f')–$(fmt "$hi" '%.3f') s" "$(verdict "$med" lt 2)"
+final_med=$med
+trace_runs=$(( runs < 3 ? runs : 3 ))
+hyperfine -N --runs "$trace_runs" --output=null --export-json "$out/replay_trace.json" \
+  "$replay --ticks 1000000 --script $script" >"$out/replay_trace.txt" 2>&1
+read -r med lo hi < <(jq -r '.results[0].times[]' "$out/replay_trace.json" | stats)
+row "replay, 1000000 ticks, full trace to /dev/null" "(none)" "$(fmt "$med" '%.2f s')" \
+  "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') s" "–"
+row "replay, cost of one trace line" "(none)" \
+  "$(awk -v t="$med" -v f="$final_med" 'BEGIN {printf "%.1f µs", (t-f)}')" \
+  "$("$replay" --ticks 1000 --script "$script" | tail -1 | wc -c) bytes a line" "–"
+
+# ---- painting ------------------------------------------------------------
+
+echo "== Painting a frame ($runs repetitions)" >&2
+QT_QPA_PLATFORM=offscreen gbench vz-bench-paint paint
+for b in start_width_sheets_hidden:"366x780, sheets hidden" \
+         start_width_sheets_shown:"366x780, sheets shown" \
+         start_width_climbing:"366x780, climbing (new score every frame)" \
+         score200000_sheets_hidden:"633x780 (score 200000), sheets hidden" \
+         score200000_sheets_shown:"633x780 (score 200000), sheets shown" \
+         start_width_sheets_hidden_new_painter:"366x780, sheets hidden, new QPainter a frame"; do
+  name=Paint/${b%%:*}
+  med=$(awk -v v="$(gb paint "$name" median real_time)" 'BEGIN {printf "%.3f", v/1e6}')
+  cpu=$(awk -v v="$(gb paint "$name" median cpu_time)" 'BEGIN {printf "%.3f", v/1e6}')
+  cv=$(awk -v v="$(gb paint "$name" cv real_time)" 'BEGIN {printf "%.1f", v*100}')
+  row "paint a frame, ${b#*:}" "< 0.3 ms" "$med ms" "cpu $cpu ms, cv $cv%" "$(verdict "$med" lt 0.3)"
+done
+
+# ---- the window under Xvfb ----------------------------------------------
+
+disp=""
+for n in $(seq 97 140); do
+  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then disp=:$n; break; fi
+done
+[ -n "$disp" ] || { echo "no free X display" >&2; exit 1; }
+Xvfb "$disp" -screen 0 1920x1080x24 -nolisten tcp >"$out/xvfb.txt" 2>&1 &
+xvfb=$!
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${disp#:}" ] && break; sleep 0.05; done
+export DISPLAY=$disp
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+unset QT_QPA_PLATFORM
+
+echo "== The window under Xvfb $disp ($runs runs of 10 s of play)" >&2
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+for i in $(seq "$runs"); do
+  x0=$(cpu_ticks "$xvfb"); w0=$(date +%s%N)
+  "$build/bench/vz-bench-window" --mode play --seconds 10 >"$out/window.$i.txt" 2>/dev/null
+  x1=$(cpu_ticks "$xvfb"); w1=$(date +%s%N)
+  echo "xvfb_cpu_pct=$(awk -v t=$((x1 - x0)) -v h="$hz" -v w=$((w1 - w0)) \
+    'BEGIN {printf "%.2f", 100*t/h/(w/1e9)}')" >>"$out/window.$i.txt"
+done
+wv() { cat "$out"/window.*.txt | sed -n "s/^$1=//p" | stats; }
+
+read -r med lo hi < <(wv tick_rate)
+row "window: tick rate over 10 s (play)" "64.0 /s" "$(fmt "$med" '%.3f /s')" \
+  "$(fmt "$lo" '%.3f')–$(fmt "$hi" '%.3f')" "$(verdict "$med" near 64)"
+read -r med lo hi < <(wv within_2ms_pct)
+row "window: tick intervals within 2 ms of 15.625 ms" "≥ 99 %" "$(fmt "$med" '%.2f %%')" \
+  "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "$(verdict "$med" ge 99)"
+for k in interval_median_ms:"median" interval_p99_ms:"99th percentile" \
+         interval_worst_ms:"worst" interval_best_ms:"shortest"; do
+  read -r med lo hi < <(wv "${k%%:*}")
+  row "window: tick interval, ${k#*:}" "(15.625 ms)" "$(fmt "$med" '%.2f ms')" \
+    "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') ms" "–"
+done
+read -r med lo hi < <(wv cpu_pct)
+row "window: CPU while playing (in-process)" "< 5 % of a core" "$(fmt "$med" '%.2f %%')" \
+  "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "$(verdict "$med" lt 5)"
+read -r med lo hi < <(wv xvfb_cpu_pct)
+row "Xvfb's CPU meanwhile (showing the frames; not the game's)" "(none)" "$(fmt "$med" '%.2f %%')" \
+  "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+read -r med lo hi < <(wv first_frame_ms)
+row "window: first frame painted, from exec" "≤ 150 ms" "$(fmt "$med" '%.1f ms')" \
+  "$(fmt "$lo" '%.1f')–$(fmt "$hi" '%.1f') ms" "$(verdict "$med" le 150)"
+read -r med lo hi < <(wv peak_rss_mb)
+row "window: peak resident (VmHWM) after 10 s of play" "< 45 MB" "$(fmt "$med" '%.1f MiB')" \
+  "$(fmt "$lo" '%.1f')–$(fmt "$hi" '%.1f') MiB" "$(verdict "$med" lt 45)"
+read -r med lo hi < <(wv paint_median_us)
+row "window: paint of a frame in the window, median" "< 0.3 ms" "$(fmt "$med" '%.0f µs')" \
+  "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') µs" "$(verdict "$med" lt 300)"
+read -r med lo hi < <(wv paint_p99_us)
+row "window: paint of a frame in the window, 99th percentile" "(none)" "$(fmt "$med" '%.0f µs')" \
+  "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') µs" "–"
+
+# The real game, watched from outside: xdotool and /proc only.
+echo "== The game itself under Xvfb $disp" >&2
+game=$build/view/vodevevizer
+outside_runs=$(( runs < 2 ? runs : 2 ))
+for i in $(seq "$outside_runs"); do
+  t0=$(date +%s%N)
+  "$game" >/dev/null 2>&1 &
+  game_pid=$!
+  wid=""
+  while [ -z "$wid" ]; do
+    wid=$(xdotool search --onlyvisible --name '^#VODEVEVIZER$' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] || sleep 0.002
+  done
+  echo "shown_ms=$(( ($(date +%s%N) - t0) / 1000000 ))" >"$out/game.$i.txt"
+  sleep 1
+  c0=$(cpu_ticks "$game_pid"); sleep 10; c1=$(cpu_ticks "$game_pid")
+  echo "title_cpu_pct=$(awk -v t=$((c1 - c0)) -v h="$hz" 'BEGIN {printf "%.2f", 100*t/h/10}')" \
+    >>"$out/game.$i.txt"
+  # The Start button sits at (48, 712) in the scene, 121 x 41, under the menu bar.
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  by=$(( HEIGHT - 780 + 732 ))
+  xdotool mousemove --window "$wid" 108 "$by" click 1 sleep 0.3 click 1
+  xdotool keydown Up
+  sleep 1
+  c0=$(cpu_ticks "$game_pid")
+  for _ in 1 2 3 4 5; do  # a new game whenever the last one ends
+    sleep 2
+    xdotool mousemove --window "$wid" 108 "$by" click 1
+  done
+  c1=$(cpu_ticks "$game_pid")
+  xdotool keyup Up
+  echo "play_cpu_pct=$(awk -v t=$((c1 - c0)) -v h="$hz" 'BEGIN {printf "%.2f", 100*t/h/10}')" \
+    >>"$out/game.$i.txt"
+  echo "peak_rss_mb=$(awk '/^VmHWM/ {printf "%.1f", $2/1024}' "/proc/$game_pid/status")" \
+    >>"$out/game.$i.txt"
+  kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=""
+done
+gv() { cat "$out"/game.*.txt | sed -n "s/^$1=//p" | stats; }
+read -r med lo hi < <(gv shown_ms)
+row "game: window shown, from launch (xdotool polling)" "(≤ 150 ms to first frame)" \
+  "$(fmt "$med" '%.0f ms')" "$lo–$hi ms" "–"
+read -r med lo hi < <(gv title_cpu_pct)
+row "game: CPU on the idle title screen (/proc)" "< 5 % of a core" "$(fmt "$med" '%.2f %%')" \
+  "$lo–$hi %" "$(verdict "$med" lt 5)"
+read -r med lo hi < <(gv play_cpu_pct)
+row "game: CPU while playing, started by xdotool (/proc)" "< 5 % of a core" \
+  "$(fmt "$med" '%.2f %%')" "$lo–$hi %" "$(verdict "$med" lt 5)"
+read -r med lo hi < <(gv peak_rss_mb)
+row "game: peak resident (VmHWM) after 21 s" "< 45 MB" "$(fmt "$med" '%.1f MiB')" \
+  "$lo–$hi MiB" "$(verdict "$med" lt 45)"
+
+# ---- the table -----------------------------------------------------------
+
+{
+  echo "Benchmarks of $(git rev-parse --short HEAD 2>/dev/null || echo '?'), $(date -u '+%Y-%m-%d %H:%M UTC');" \
+       "medians of $runs runs (replay trace: $trace_runs; game from outside: $outside_runs)."
+  echo "Machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1)," \
+       "$(awk '/MemTotal/ {printf "%.1f GiB", $2/1048576}' /proc/meminfo)," \
+       "Linux $(uname -r), Debian $(cat /etc/debian_version 2>/dev/null || echo '?')," \
+       "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)."
+  echo
+  echo "| figure | goal | median | spread | result |"
+  echo "|---|---|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+} >"$out/table.md"
+cat "$out/table.md"
