@@ -156,7 +156,13 @@ void MainWindow::SetLeft(float twips)
 {
     const QRect frame = FrameRect();
     const int target = std::clamp(originX_ + ToPixels(twips), -kMaxCoordinate, kMaxCoordinate);
-    if (target != frame.x())
+    if (target == frame.x())
+        return;
+    // Placed by its outer frame through the window itself: QWidget::move
+    // loses the frame's width left of the screen's edge.
+    if (QWindow* h = windowHandle())
+        h->setFramePosition(QPoint(target, frame.y()));
+    else
         move(target, frame.y());
 }
 
