@@ -1,0 +1,239 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "tests/view/window_fixture.h"
+
+namespace vz::view {
+namespace {
+
+TEST_F(WindowTest, AfterLoadShowsTheTitleSheetTheStartButtonAndTheMenu)
+{
+    EXPECT_EQ(win->windowTitle(), "#VODEVEVIZER");
+    EXPECT_EQ(win->scene()->size(), QSize(366, 780));
+    EXPECT_EQ(w().state.GameMode, kTitle);
+
+    const QList<QAction*> menus = win->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), "Game");
+    const QList<QAction*> items = menus[0]->menu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "Start New Game");
+    EXPECT_EQ(items[1]->text(), "Exit");
+    for (QAction* a : items)
+        EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+
+    QPushButton* start = win->startButton();
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_EQ(start->text(), "&Start");
+    EXPECT_EQ(start->geometry(), QRect(48, 712, 121, 41));
+    EXPECT_EQ(start->focusPolicy(), Qt::NoFocus);
+
+    const QImage shown = win->scene()->grab().toImage();
+    const QImage& title = win->images().Get(Picture::TitleSheet);
+    for (QPoint p : {QPoint(5, 5), QPoint(200, 300), QPoint(360, 775)})
+        EXPECT_EQ(shown.pixel(p), title.pixel(p)) << p.x() << "," << p.y();
+
+    // The world recorded the real outer frame.
+    EXPECT_EQ(w().state.BaseWidth, frame().width() * 15);
+    EXPECT_EQ(win->Height(), static_cast<float>(frame().height() * 15));
+}
+
+TEST_F(WindowTest, FirstPressShowsHowToPlaySecondStartsAGame)
+{
+    win->startButton()->click();
+    EXPECT_TRUE(w().imgHowToPlay.Visible);
+    EXPECT_EQ(w().state.GameMode, kTitle);
+    EXPECT_TRUE(win->startButton()->isVisible());
+
+    win->startButton()->click();
+    EXPECT_EQ(w().state.GameMode, kPlaying);
+    EXPECT_FALSE(w().imgHowToPlay.Visible);
+    EXPECT_FALSE(w().imgMenu.Visible);
+    EXPECT_FALSE(win->startButton()->isVisible());
+    win->Tick();
+    EXPECT_FALSE(win->startButton()->isVisible());
+}
+
+TEST_F(WindowTest, StartNewGameWorksOnlyBeforeTheFirstGame)
+{
+    win->newGameAction()->trigger();
+    EXPECT_TRUE(w().imgHowToPlay.Visible);
+    win->newGameAction()->trigger();
+    ASSERT_EQ(w().state.GameMode, kPlaying);
+    win->Tick();
+
+    // During the game.
+    w().state.Score = 1234;
+    win->newGameAction()->trigger();
+    EXPECT_EQ(w().state.Score, 1234);
+
+    // After it: the player falls out and the Start button shows again.
+    w().shpPlayer.Top = 20000;
+    win->Tick();
+    ASSERT_TRUE(win->startButton()->isVisible());
+    win->newGameAction()->trigger();
+    EXPECT_EQ(w().state.Score, 1234);
+    EXPECT_TRUE(win->startButton()->isVisible());
+
+    // The button itself starts the next game at once.
+    win->startButton()->click();
+    EXPECT_EQ(w().state.Score, 0);
+    EXPECT_FALSE(win->startButton()->isVisible());
+}
+
+TEST_F(WindowTest, KeysReachTheGameWhileTheStartButtonShows)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    ASSERT_TRUE(win->startButton()->isVisible());
+
+    QTest::keyClick(handle(), Qt::Key_Space);
+    EXPECT_EQ(w().state.GameMode, kPlaying) << "play starts behind the title";
+    EXPECT_FALSE(w().imgHowToPlay.Visible) << "Space did not click the button";
+    win->Tick();
+    QTest::keyClick(handle(), Qt::Key_Space);
+    EXPECT_EQ(w().state.GameMode, kPaused);
+    win->Tick();
+    QTest::keyClick(handle(), Qt::Key_Space);
+    EXPECT_EQ(w().state.GameMode, kPlaying);
+    win->Tick();
+
+    struct {
+        Qt::Key key;
+        std::int16_t GameState::*flag;
+    } arrows[] = {
+        {Qt::Key_Left, &GameState::LeftHeld},
+        {Qt::Key_Right, &GameState::RightHeld},
+        {Qt::Key_Up, &GameState::FireHeld},
+    };
+    for (const auto& a : arrows) {
+        QTest::keyPress(handle(), a.key);
+        EXPECT_EQ(w().state.*a.flag, 1) << a.key;
+        QTest::keyRelease(handle(), a.key);
+        EXPECT_EQ(w().state.*a.flag, 1) << "the release waits for the tick";
+        win->Tick();
+        EXPECT_EQ(w().state.*a.flag, 0) << a.key;
+    }
+
+    // Steering acts: the player moves right while Right is held.
+    const float left = w().shpPlayer.Left;
+    QTest::keyPress(handle(), Qt::Key_Right);
+    for (int i = 0; i < 5; ++i)
+        win->Tick();
+    QTest::keyRelease(handle(), Qt::Key_Right);
+    EXPECT_GT(w().shpPlayer.Left, left);
+    EXPECT_TRUE(win->startButton()->isVisible());
+}
+
+TEST_F(WindowTest, AltSPressesTheStartButton)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    QTest::keyClick(handle(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([&] { return w().imgHowToPlay.Visible; }));
+    EXPECT_EQ(win->startButton()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(WindowTest, AutoRepeatPairsAreOneLongHold)
+{
+    ulong t = 100000;
+    SendKey(QEvent::KeyPress, Qt::Key_Right, t);
+    for (int i = 0; i < 5; ++i) {
+        win->Tick();
+        EXPECT_EQ(w().state.RightHeld, 1) << "tick " << i;
+        t += 33;
+        SendKey(QEvent::KeyRelease, Qt::Key_Right, t);
+        SendKey(QEvent::KeyPress, Qt::Key_Right, t);
+    }
+    win->Tick();
+    EXPECT_EQ(w().state.RightHeld, 1);
+    SendKey(QEvent::KeyRelease, Qt::Key_Right, t + 50);
+    win->Tick();
+    EXPECT_EQ(w().state.RightHeld, 0);
+
+    // Each repeat of Space is a press of its own.
+    ASSERT_EQ(w().state.GameMode, kTitle);
+    SendKey(QEvent::KeyPress, Qt::Key_Space, t + 100);
+    SendKey(QEvent::KeyRelease, Qt::Key_Space, t + 133);
+    SendKey(QEvent::KeyPress, Qt::Key_Space, t + 133);
+    EXPECT_EQ(w().state.GameMode, kPaused);
+}
+
+TEST_F(WindowTest, TheNoticeBoxHoldsTheTicks)
+{
+    ArmNotice();
+    w().state.LeftHeld = 1;
+    bool seen = false;
+    OnNotice([&](QMessageBox& box) {
+        seen = true;
+        EXPECT_EQ(box.text(), "You are now temporarily invincible to monsters and their weapons.");
+        EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box.buttons().size(), 1);
+        EXPECT_TRUE(box.isModal());
+        win->Tick();  // a tick must never start inside another
+        EXPECT_EQ(win->ticks(), 0u);
+        box.button(QMessageBox::Ok)->click();
+    });
+    win->Tick();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(win->ticks(), 1u);
+    EXPECT_EQ(win->notice(), nullptr);
+    EXPECT_EQ(w().state.NoticeShown, -1);
+    EXPECT_EQ(w().state.LeftHeld, 0);
+
+    // Once a run.
+    w().state.InvincibleTicks = 400;
+    win->Tick();
+    EXPECT_EQ(win->ticks(), 2u);
+}
+
+TEST(WindowTimer, StopsWhileTheNoticeIsOpenAndResumesAfter)
+{
+    MainWindow win;
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    ASSERT_TRUE(WaitFor([&] { return win.ticks() >= 3; }));
+
+    win.world().state.GameMode = kPlaying;
+    win.world().state.InvincibleTicks = 400;
+    win.world().state.NoticeShown = 0;
+    std::uint64_t atOpen = 0, beforeOk = 1;
+    bool closed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox* box = win.notice();
+        if (!box)
+            return;
+        poll.stop();
+        atOpen = win.ticks();
+        QTimer::singleShot(200, [&, box] {
+            beforeOk = win.ticks();
+            box->button(QMessageBox::Ok)->click();
+            closed = true;
+        });
+    });
+    poll.start(2);
+    ASSERT_TRUE(WaitFor([&] { return closed; }));
+    EXPECT_EQ(beforeOk, atOpen) << "no tick ran while the box was open";
+    const std::uint64_t afterOk = win.ticks();
+    EXPECT_TRUE(WaitFor([&] { return win.ticks() >= afterOk + 3; }));
+}
+
+TEST_F(WindowTest, WindowWidthAndLeftFollowTheScore)
+{
+    const QRect base = frame();
+    w().state.Score = 30000;  // 600 twips wider, 300 further left: 40 and 20 pixels
+    win->Tick();
+    EXPECT_EQ(frame().width(), base.width() + 40);
+    EXPECT_EQ(frame().x(), base.x() - 20);
+    EXPECT_EQ(frame().y(), base.y());
+    EXPECT_EQ(win->scene()->width(), 366 + 40) << "the client area grows to the right";
+    EXPECT_EQ(win->Width(), static_cast<float>(frame().width() * 15));
+
+    w().state.Score = 0;
+    win->Tick();
+    EXPECT_EQ(frame(), base);
+}
+
+}  // namespace
+}  // namespace vz::view

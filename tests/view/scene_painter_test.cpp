@@ -1,0 +1,336 @@
+#include "view/scene_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QPainter>
+
+#include "core/flow.h"
+#include "core/headless_frame.h"
+#include "view/stage.h"
+
+namespace vz::view {
+namespace {
+
+const QSize kClient(366, 780);
+const Rgb kBack{10, 20, 30};
+const Rgb kGrey{128, 128, 128};
+
+// A loaded world with every object hidden, so each test shows only what it
+// puts on the stage.
+struct Stage {
+    HeadlessFrame frame;
+    World w = MakeWorld(frame);
+    SceneImages images;
+
+    Stage()
+    {
+        Load(w);
+        for (Shape* s : Shapes())
+            s->Visible = false;
+        for (Image* i : Images())
+            i->Visible = false;
+        w.lblScore.Visible = false;
+        w.BackColor = kBack;
+    }
+
+    std::vector<Shape*> Shapes()
+    {
+        std::vector<Shape*> all{&w.shpMirror, &w.shpPlayer, &w.shpInvincible, &w.shpMissile,
+                                &w.shpEnemyBullet};
+        for (Shape& s : w.shpBullet)
+            all.push_back(&s);
+        for (Shape& s : w.shpPlatform)
+            all.push_back(&s);
+        return all;
+    }
+
+    std::vector<Image*> Images()
+    {
+        std::vector<Image*> all{&w.imgHowToPlay, &w.imgMenu, &w.imgBig,    &w.imgNormal,
+                                &w.imgDead,      &w.imgBalloon, &w.imgPlayer};
+        for (Image& i : w.imgEnemy)
+            all.push_back(&i);
+        return all;
+    }
+
+    QImage Paint(qreal ratio = 1)
+    {
+        QImage img(kClient * ratio, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::magenta);  // anything left unpainted shows up
+        QPainter p(&img);
+        PaintScene(p, w, images, kClient);
+        p.end();
+        return img;
+    }
+};
+
+Rgb At(const QImage& img, int x, int y)
+{
+    const QRgb c = img.pixel(x, y);
+    return Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+               static_cast<std::uint8_t>(qBlue(c))};
+}
+
+std::string Str(Rgb c)
+{
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+void Place(Shape& s, float left, float top, float width, float height)
+{
+    s.Left = left;
+    s.Top = top;
+    s.Width = width;
+    s.Height = height;
+    s.Visible = true;
+}
+
+TEST(ScenePainter, BackgroundFollowsTheScore)
+{
+    Stage s;
+    for (double score : {0.0, 100000.0}) {
+        s.w.state.Score = score;
+        SetStage(s.w);
+        const QImage img = s.Paint();
+        for (QPoint p : {QPoint(0, 0), QPoint(200, 400), QPoint(365, 779)})
+            EXPECT_EQ(Str(At(img, p.x(), p.y())), Str(StageColour(score))) << "score " << score;
+    }
+    EXPECT_EQ(Str(StageColour(0)), Str(Rgb{0, 255, 255}));
+    EXPECT_EQ(Str(StageColour(100000)), Str(Rgb{0, 0, 180}));
+}
+
+// Platform 0 as laid out: 2640, 7560, 1215 x 375 twips is pixels 176..256
+// by 504..528, with an outline 3 pixels wide centred on its edge.
+TEST(ScenePainter, PlatformIsSolidWithACentredOutline)
+{
+    Stage s;
+    s.w.shpPlatform[0].Visible = true;
+    const QImage img = s.Paint();
+    struct {
+        int x, y;
+        Rgb want;
+    } probes[] = {
+        {216, 516, kGreen}, {178, 516, kGreen}, {177, 516, kBlack}, {175, 516, kBlack},
+        {174, 516, kBack},  {255, 516, kBlack}, {257, 516, kBlack}, {258, 516, kBack},
+        {216, 503, kBlack}, {216, 502, kBack},  {216, 529, kBlack}, {216, 530, kBack},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(Str(At(img, p.x, p.y)), Str(p.want)) << p.x << "," << p.y;
+}
+
+// Counts the colours inside a rectangle of pixels.
+std::map<std::string, int> Colours(const QImage& img, QRect r)
+{
+    std::map<std::string, int> n;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++n[Str(At(img, x, y))];
+    return n;
+}
+
+TEST(ScenePainter, CrossHatchGapsShowWhatIsBehind)
+{
+    Stage s;
+    Shape& red = s.w.shpPlatform[3];
+    Place(red, 1500, 1800, 3000, 1200);
+    red.FillColor = kRed;
+    s.w.shpMirror.Visible = true;  // 1920, 2280, 1815 x 255: pixels 128..248 by 152..168
+    const QRect inside(131, 155, 115, 11);
+
+    auto n = Colours(s.Paint(), inside);
+    EXPECT_EQ(n.size(), 2u);
+    EXPECT_GT(n[Str(kGrey)], 0);
+    EXPECT_GT(n[Str(kRed)], n[Str(kGrey)]);  // one-pixel lines, mostly gaps
+
+    red.Visible = false;
+    n = Colours(s.Paint(), inside);
+    EXPECT_EQ(n.size(), 2u);
+    EXPECT_GT(n[Str(kBack)], n[Str(kGrey)]);
+}
+
+TEST(ScenePainter, DownwardHatchRunsFromUpperLeftToLowerRightEveryEightPixels)
+{
+    Stage s;
+    Shape& ring = s.w.shpInvincible;
+    ring.Visible = true;
+    Place(ring, 1500, 1500, 1500, 1500);  // pixels 100..199
+    const QImage img = s.Paint();
+    const Rgb hatch = ring.FillColor;
+    int checked = 0;
+    for (int x = 140; x < 160; ++x) {
+        if (!(At(img, x, 150) == hatch))
+            continue;
+        ++checked;
+        EXPECT_EQ(Str(At(img, x + 1, 151)), Str(hatch)) << x;
+        EXPECT_EQ(Str(At(img, x - 1, 149)), Str(hatch)) << x;
+        EXPECT_EQ(Str(At(img, x + 1, 149)), Str(kBack)) << x;
+        EXPECT_EQ(Str(At(img, x + 8, 150)), Str(hatch)) << x;
+        EXPECT_EQ(Str(At(img, x + 4, 150)), Str(kBack)) << x;
+    }
+    EXPECT_GE(checked, 2);
+}
+
+TEST(ScenePainter, PlayerLookChoosesSolidOrHatchedDisc)
+{
+    Stage s;
+    Shape& p = s.w.shpPlayer;
+    Place(p, 1500, 1500, 495, 495);  // pixels 100..132
+    p.Fill = FillStyle::DownwardDiagonal;  // the look decides, not the fill
+    const QRect core(110, 110, 13, 13);
+    for (int look : {0, 5}) {
+        p.InvincibleLook = static_cast<std::int16_t>(look);
+        auto n = Colours(s.Paint(), core);
+        if (look == 0)
+            EXPECT_EQ(n.size(), 1u) << "solid red";
+        else
+            EXPECT_GT(n[Str(kBack)], 0) << "hatched";
+        EXPECT_GT(n[Str(kRed)], 0);
+    }
+}
+
+TEST(ScenePainter, PlayerCoversPlatformAndMirrorCoversPlayer)
+{
+    Stage s;
+    Shape& plat = s.w.shpPlatform[12];  // drawn late among the platforms
+    Place(plat, 1200, 1200, 1800, 900);  // pixels 80..199 by 80..139
+    Image& face = s.w.imgPlayer;
+    face.Left = 1500;
+    face.Top = 1500;
+    face.Visible = true;  // pixels 100..132
+    QImage img = s.Paint();
+    const QImage& pic = s.images.Get(Picture::PlayerFace);
+    EXPECT_EQ(qAlpha(pic.pixel(0, 0)), 0) << "the face picture is transparent in its corners";
+    EXPECT_EQ(Str(At(img, 100, 100)), Str(kGreen)) << "corner shows the platform";
+    EXPECT_EQ(img.pixel(116, 116), pic.pixel(16, 16)) << "the face covers the platform";
+
+    Shape& m = s.w.shpMirror;
+    Place(m, 1500, 1500, 1815, 255);
+    m.Visible = true;
+    img = s.Paint();
+    int grey = 0;
+    for (int x = 104; x < 130; ++x)
+        grey += At(img, x, 106) == kGrey;
+    EXPECT_GT(grey, 1) << "the mirror's hatch lies over the face";
+}
+
+TEST(ScenePainter, ObjectsOutsideAreClippedOrLeftOut)
+{
+    Stage s;
+    const QImage empty = s.Paint();
+    for (Shape& b : s.w.shpBullet) {
+        b.Left = kParked;
+        b.Top = kParked;
+        b.Visible = true;
+    }
+    EXPECT_EQ(s.Paint(), empty) << "parked bullets draw nothing";
+
+    Shape& plat = s.w.shpPlatform[0];
+    Place(plat, -600, 3000, 1215, 375);  // pixels -40..40
+    const QImage img = s.Paint();
+    EXPECT_EQ(Str(At(img, 0, 210)), Str(kGreen));
+    EXPECT_EQ(Str(At(img, 38, 210)), Str(kGreen));
+    EXPECT_EQ(Str(At(img, 40, 210)), Str(kBlack));
+    EXPECT_EQ(Str(At(img, 42, 210)), Str(kBack));
+}
+
+TEST(ScenePainter, PicturesStretchOrKeepTheirSize)
+{
+    Stage s;
+    Image& face = s.w.imgPlayer;
+    face.Left = 1500;
+    face.Top = 1500;
+    face.Visible = true;
+    face.Width = 1455;  // balloon size: 97 x 73 pixels, wider than high
+    face.Height = 1095;
+    QImage img = s.Paint();
+    EXPECT_FALSE(At(img, 100 + 48, 100 + 36) == kBack) << "centre of the stretched face";
+    EXPECT_FALSE(At(img, 100 + 92, 100 + 36) == kBack) << "right edge of the face";
+    EXPECT_EQ(Str(At(img, 100 + 99, 100 + 36)), Str(kBack));
+
+    Image& enemy = s.w.imgEnemy[0];  // natural size, whatever its rectangle says
+    enemy.Left = 0;
+    enemy.Top = 6000;
+    enemy.Width = 15;
+    enemy.Height = 15;
+    enemy.Visible = true;
+    img = s.Paint();
+    EXPECT_FALSE(At(img, 39, 400 + 39) == kBack);
+}
+
+TEST(ScenePainter, SheetsCoverTheWholeScene)
+{
+    Stage s;
+    s.w.shpPlatform[0].Visible = true;
+    s.w.imgMenu.Visible = true;
+    QImage img = s.Paint();
+    const QImage& title = s.images.Get(Picture::TitleSheet);
+    for (QPoint p : {QPoint(0, 0), QPoint(216, 516), QPoint(365, 779)})
+        EXPECT_EQ(img.pixel(p), title.pixel(p));
+
+    s.w.imgHowToPlay.Visible = true;
+    img = s.Paint();
+    EXPECT_NE(img.pixel(216, 516), title.pixel(216, 516));
+    EXPECT_EQ(img.pixel(365, 100), title.pixel(365, 100)) << "the title's last column shows";
+}
+
+TEST(ScenePainter, LabelIsCentredAtTheTopAndCutOffAtItsSides)
+{
+    Stage s;
+    Label& l = s.w.lblScore;  // pixels 8..104 by 8..32
+    l.Visible = true;
+    const QRect rect(8, 8, 97, 25);
+    auto blackColumns = [&](const QImage& img) {
+        std::vector<int> xs;
+        for (int x = 0; x < kClient.width(); ++x)
+            for (int y = 0; y < 60; ++y)
+                if (At(img, x, y) == kBlack) {
+                    xs.push_back(x);
+                    break;
+                }
+        return xs;
+    };
+    for (const char* caption : {"1", "123456", "123456789012345678901234567890"}) {
+        l.Caption = caption;
+        const QImage img = s.Paint();
+        const auto xs = blackColumns(img);
+        ASSERT_FALSE(xs.empty()) << caption;
+        EXPECT_GE(xs.front(), rect.left()) << caption;
+        EXPECT_LE(xs.back(), rect.right()) << caption;
+        const int middle = (xs.front() + xs.back()) / 2;
+        EXPECT_NEAR(middle, 56, 3) << caption;
+        for (int x = 0; x < kClient.width(); ++x)
+            for (int y = 33; y < 60; ++y)
+                ASSERT_FALSE(At(img, x, y) == kBlack) << caption << " below the label at " << x;
+    }
+}
+
+TEST(ScenePainter, ScalesWithTheDevicePixelRatio)
+{
+    Stage s;
+    s.w.shpPlatform[0].Visible = true;
+    s.w.shpMirror.Visible = true;
+    const QImage img = s.Paint(2);
+    EXPECT_EQ(img.size(), kClient * 2);
+    // The platform's outline is twice as wide, its body twice as far.
+    EXPECT_EQ(Str(At(img, 2 * 216, 2 * 516)), Str(kGreen));
+    EXPECT_EQ(Str(At(img, 2 * 175 - 1, 2 * 516)), Str(kBack));
+    EXPECT_EQ(Str(At(img, 2 * 175, 2 * 516)), Str(kBlack));
+    EXPECT_EQ(Str(At(img, 2 * 178 - 1, 2 * 516)), Str(kBlack));
+    EXPECT_EQ(Str(At(img, 2 * 178, 2 * 516)), Str(kGreen));
+    // The hatch keeps its size on screen: a period of 16 device pixels.
+    int first = -1;
+    for (int x = 2 * 140; x < 2 * 160 && first < 0; ++x)
+        if (At(img, x, 2 * 160) == kGrey)
+            first = x;
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(Str(At(img, first + 16, 2 * 160)), Str(kGrey));
+    EXPECT_EQ(Str(At(img, first + 1, 2 * 160)), Str(kGrey)) << "lines two device pixels wide";
+}
+
+}  // namespace
+}  // namespace vz::view
