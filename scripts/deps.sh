@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-#   scripts/deps.sh build|test|play|bench
+#   scripts/deps.sh build|test|play|bench|package
 set -euo pipefail
 
 want=(cmake g++ make pkg-config)
@@ -9,7 +9,8 @@ case "${1:-build}" in
   play)  want+=(qt6-base-dev libgl-dev) ;;
   test)  want+=(qt6-base-dev libgl-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
   bench) want+=(qt6-base-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool hyperfine jq) ;;
-  *) echo "usage: $0 build|test|play|bench" >&2; exit 2 ;;
+  package) want+=(qt6-base-dev libgl-dev dpkg-dev file) ;;
+  *) echo "usage: $0 build|test|play|bench|package" >&2; exit 2 ;;
 esac
 
 missing=()
