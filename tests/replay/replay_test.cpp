@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tools/replay/script.h"
@@ -247,9 +248,9 @@ struct Outcome {
 
 Outcome RunBinary(const std::string& args, const std::string& input = "")
 {
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + "/replay-in.txt", out = dir + "/replay-out.txt",
-                      err = dir + "/replay-err.txt";
+    // ctest runs tests side by side: each process needs files of its own.
+    const std::string base = testing::TempDir() + "/replay-" + std::to_string(getpid());
+    const std::string in = base + "-in.txt", out = base + "-out.txt", err = base + "-err.txt";
     std::ofstream(in) << input;
     const std::string cmd = std::string(VZ_REPLAY_BINARY) + " " + args + " <" + in + " >" +
                             out + " 2>" + err;
