@@ -21,6 +21,10 @@
 namespace vz::bench {
 namespace {
 
+// The format of the window's backing store on X11 (what the window bench
+// reports as backing_store_format).
+constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+
 constexpr QSize kStartClient(366, 780);
 // The window is 200000 / 50 = 4000 twips wider at that score: 266.67 px.
 constexpr QSize kWideClient(366 + 267, 780);
@@ -61,24 +65,27 @@ World Busy(HeadlessFrame& frame, double score)
 struct Case {
     QSize client;
     double score;
-    bool sheets;
+    int sheets;  // 0 none, 1 the title sheet, 2 the how-to-play sheet over it
     bool climbing = false;  // the score, and so the label, changes every frame
+    // As in the window: the client area sits below a 22 px menu bar in one
+    // backing-store image, and the painter is clipped to it.
+    bool inWindow = false;
 };
 
 void Paint(benchmark::State& st, Case c, bool painterPerFrame)
 {
     HeadlessFrame frame;
     World w = Busy(frame, c.score);
-    // The how-to-play screen: both sheets over the scene.
-    w.imgMenu.Visible = c.sheets;
-    w.imgHowToPlay.Visible = c.sheets;
+    w.imgMenu.Visible = c.sheets >= 1;
+    w.imgHowToPlay.Visible = c.sheets >= 2;
 
     static const view::SceneImages images;  // loaded once, as the window does
     if (!images.Complete()) {
         st.SkipWithError("pictures missing from the build");
         return;
     }
-    QImage target(c.client, QImage::Format_RGB32);
+    constexpr int kMenuBar = 22;
+    QImage target(c.client + QSize(0, c.inWindow ? kMenuBar : 0), kFormat);
     // The first frame scales the stretched pictures; a steady frame does not.
     {
         QPainter warm(&target);
@@ -105,6 +112,10 @@ void Paint(benchmark::State& st, Case c, bool painterPerFrame)
         }
     } else {
         QPainter p(&target);
+        if (c.inWindow) {
+            p.translate(0, kMenuBar);
+            p.setClipRect(QRect(QPoint(0, 0), c.client));
+        }
         for (auto _ : st) {
             advance();
             view::PaintScene(p, w, images, c.client);
@@ -113,14 +124,18 @@ void Paint(benchmark::State& st, Case c, bool painterPerFrame)
     }
 }
 
-BENCHMARK_CAPTURE(Paint, start_width_sheets_hidden, Case{kStartClient, 12000, false}, false);
-BENCHMARK_CAPTURE(Paint, start_width_sheets_shown, Case{kStartClient, 12000, true}, false);
-BENCHMARK_CAPTURE(Paint, start_width_climbing, Case{kStartClient, 12000, false, true}, false);
-BENCHMARK_CAPTURE(Paint, score200000_sheets_hidden, Case{kWideClient, 200000, false}, false);
-BENCHMARK_CAPTURE(Paint, score200000_sheets_shown, Case{kWideClient, 200000, true}, false);
+BENCHMARK_CAPTURE(Paint, start_width_sheets_hidden, Case{kStartClient, 12000, 0}, false);
+BENCHMARK_CAPTURE(Paint, start_width_title_sheet, Case{kStartClient, 12000, 1}, false);
+BENCHMARK_CAPTURE(Paint, start_width_sheets_shown, Case{kStartClient, 12000, 2}, false);
+BENCHMARK_CAPTURE(Paint, start_width_title_sheet_in_window, Case{kStartClient, 12000, 1, false, true},
+                  false);
+BENCHMARK_CAPTURE(Paint, start_width_sheets_hidden_in_window,
+                  Case{kStartClient, 12000, 0, false, true}, false);
+BENCHMARK_CAPTURE(Paint, start_width_climbing, Case{kStartClient, 12000, 0, true}, false);
+BENCHMARK_CAPTURE(Paint, score200000_sheets_hidden, Case{kWideClient, 200000, 0}, false);
+BENCHMARK_CAPTURE(Paint, score200000_sheets_shown, Case{kWideClient, 200000, 2}, false);
 // As the widget paints: a painter begun on the image every frame.
-BENCHMARK_CAPTURE(Paint, start_width_sheets_hidden_new_painter, Case{kStartClient, 12000, false},
-                  true);
+BENCHMARK_CAPTURE(Paint, start_width_sheets_hidden_new_painter, Case{kStartClient, 12000, 0}, true);
 
 }  // namespace
 }  // namespace vz::bench

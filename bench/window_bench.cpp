@@ -26,6 +26,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -140,6 +142,9 @@ private:
         const std::uint64_t ticks = window_.ticks();
         if (firstFrame_ < 0) {
             firstFrame_ = end;
+            if (QBackingStore* store = window_.backingStore())
+                if (auto* image = dynamic_cast<QImage*>(store->paintDevice()))
+                    storeFormat_ = image->format();
             // Let start-up settle, then play (or watch the title screen).
             QTimer::singleShot(500, &window_, [this] {
                 if (play_) {
@@ -219,6 +224,7 @@ private:
         std::printf("paint_median_us=%.1f\n", Quantile(paints_, 0.5));
         std::printf("paint_p99_us=%.1f\n", Quantile(paints_, 0.99));
         std::printf("score=%.0f\n", window_.world().state.Score);
+        std::printf("backing_store_format=%d\n", storeFormat_);
         std::printf("peak_rss_mb=%.1f\n", PeakRssMb());
         std::fflush(stdout);
         QCoreApplication::exit(0);
@@ -234,6 +240,7 @@ private:
     std::int64_t startNs_ = -1, lastTickNs_ = 0, lastPaintNs_ = 0;
     std::uint64_t startTicks_ = 0;
     double startCpu_ = 0;
+    int storeFormat_ = -1;  // QImage::Format of the window's backing store
     long long merged_ = 0, slowPaints_ = 0, resizes_ = 0;
     unsigned long keyStamp_ = 1000;
     std::vector<double> intervals_, paints_, paintIntervals_;

@@ -85,10 +85,11 @@ row "replay, cost of one trace line" "(none)" \
 echo "== Painting a frame ($runs repetitions)" >&2
 QT_QPA_PLATFORM=offscreen gbench vz-bench-paint paint
 for b in start_width_sheets_hidden:"366x780, sheets hidden" \
-         start_width_sheets_shown:"366x780, sheets shown" \
+         start_width_title_sheet:"366x780, title sheet shown" \
+         start_width_sheets_shown:"366x780, both sheets shown" \
          start_width_climbing:"366x780, climbing (new score every frame)" \
          score200000_sheets_hidden:"633x780 (score 200000), sheets hidden" \
-         score200000_sheets_shown:"633x780 (score 200000), sheets shown" \
+         score200000_sheets_shown:"633x780 (score 200000), both sheets shown" \
          start_width_sheets_hidden_new_painter:"366x780, sheets hidden, new QPainter a frame"; do
   name=Paint/${b%%:*}
   med=$(awk -v v="$(gb paint "$name" median real_time)" 'BEGIN {printf "%.3f", v/1e6}')
@@ -128,6 +129,7 @@ for i in $(seq "$runs"); do
   echo "xvfb_cpu_pct=$(awk -v t=$((x1 - x0)) -v h="$hz" -v w=$((w1 - w0)) \
     'BEGIN {printf "%.2f", 100*t/h/(w/1e9)}')" >>"$out/window.$i.txt"
 done
+"$build/bench/vz-bench-window" --mode title --seconds 10 >"$out/title.txt" 2>/dev/null
 wv() { cat "$out"/window.*.txt | sed -n "s/^$1=//p" | stats; }
 
 read -r med lo hi < <(wv tick_rate)
@@ -157,6 +159,12 @@ row "window: peak resident (VmHWM) after 10 s of play" "< 45 MB" "$(fmt "$med" '
 read -r med lo hi < <(wv paint_median_us)
 row "window: paint of a frame in the window, median" "< 0.3 ms" "$(fmt "$med" '%.0f µs')" \
   "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') µs" "$(verdict "$med" lt 300)"
+row "window: paint of a frame on the title screen, median (1 run)" "< 0.3 ms" \
+  "$(sed -n 's/^paint_median_us=//p' "$out/title.txt") µs" "–" \
+  "$(verdict "$(sed -n 's/^paint_median_us=//p' "$out/title.txt")" lt 300)"
+row "window: CPU on the title screen (in-process, 1 run)" "< 5 % of a core" \
+  "$(sed -n 's/^cpu_pct=//p' "$out/title.txt") %" "–" \
+  "$(verdict "$(sed -n 's/^cpu_pct=//p' "$out/title.txt")" lt 5)"
 read -r med lo hi < <(wv paint_p99_us)
 row "window: paint of a frame in the window, 99th percentile" "(none)" "$(fmt "$med" '%.0f µs')" \
   "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') µs" "–"
