@@ -1,13 +1,103 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages.
+#
+# Stages: the Release build with every test; a sanitizer build (ASan and
+# UBSan) with every test and a long played replay; a Debug build whose traces
+# must equal the Release and sanitizer ones byte for byte; the two fuzzers
+# for about a minute in all. Any failure stops the script with a non-zero
+# status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=abort_on_error=0:detect_leaks=1
 
-echo "== Release build and tests"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=ON >/dev/null
-cmake --build build/release -j"$jobs"
-ctest --test-dir build/release --output-on-failure -j"$jobs"
+timings=()
+stage() {
+    local name=$1 start=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    timings+=("$(printf '%-36s %5d s' "$name" $((SECONDS - start)))")
+}
+
+release() {
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=ON >/dev/null
+    cmake --build build/release -j"$jobs"
+    ctest --test-dir build/release --output-on-failure -j"$jobs"
+}
+
+# The played script: the soak's player on seed 5, long enough for several
+# games, the ring, the balloon, the widener and a saturated fall.
+seed=5
+long_ticks=400000
+trace_ticks=60000
+out=build/hardening
+replay_args() { echo "--seed $seed --frame 5610 12260 9060"; }
+
+# The Qt window is left out here: it is tested in the Release stage, and the
+# sanitizers are aimed at the game logic and the replay tool.
+sanitized() {
+    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON -DVZ_GUI=OFF \
+        -DVZ_TESTS=ON >/dev/null
+    cmake --build build/asan -j"$jobs"
+    VZ_SOAK_TICKS=2000000 ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+    mkdir -p "$out"
+    build/release/tests/hardening/vz-soak --seed $seed --ticks $long_ticks \
+        --write-script "$out/played.script"
+    echo "long replay under the sanitizers: $long_ticks ticks"
+    # shellcheck disable=SC2046
+    build/asan/tools/vodevevizer-replay $(replay_args) --ticks $long_ticks --final \
+        --script "$out/played.script" >"$out/asan.final"
+}
+
+# The same script must give the same bytes in every build; so must the
+# soak player's own script, which depends on the whole world's play.
+traces() {
+    cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DVZ_GUI=OFF -DVZ_TESTS=ON >/dev/null
+    cmake --build build/debug -j"$jobs" --target vodevevizer-replay vz-soak
+    local b
+    for b in release debug asan; do
+        # shellcheck disable=SC2046
+        build/$b/tools/vodevevizer-replay $(replay_args) --ticks $trace_ticks \
+            --script "$out/played.script" | sha256sum >"$out/$b.trace.sha256"
+        if [ "$b" != asan ]; then
+            # shellcheck disable=SC2046
+            build/$b/tools/vodevevizer-replay $(replay_args) --ticks $long_ticks --final \
+                --script "$out/played.script" >"$out/$b.final"
+        fi
+        build/$b/tests/hardening/vz-soak --seed $seed --ticks $trace_ticks \
+            --write-script "$out/$b.script"
+    done
+    local failed=0
+    for b in debug asan; do
+        cmp -s "$out/release.trace.sha256" "$out/$b.trace.sha256" ||
+            { echo "FAIL: the $b trace differs from the Release trace"; failed=1; }
+        cmp -s "$out/release.final" "$out/$b.final" ||
+            { echo "FAIL: the $b line after $long_ticks ticks differs from Release"; failed=1; }
+        cmp -s "$out/release.script" "$out/$b.script" ||
+            { echo "FAIL: the soak player's script differs in the $b build"; failed=1; }
+    done
+    [ $failed -eq 0 ] || return 1
+    echo "traces of $trace_ticks ticks and the line after $long_ticks ticks agree in" \
+        "Release, Debug and sanitizer builds: $(cut -c1-16 "$out/release.trace.sha256")"
+}
+
+fuzz() {
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -DVZ_FUZZ=ON -DVZ_SANITIZE=ON -DVZ_GUI=OFF \
+        -DVZ_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build/fuzz -j"$jobs"
+    scripts/fuzz-long.sh --no-build 30
+}
+
+stage "Release build and tests" release
+stage "Sanitizer build, tests, long replay" sanitized
+stage "Traces across builds" traces
+stage "Fuzzers" fuzz
+
+echo "== Stage times"
+printf '%s\n' "${timings[@]}"
