@@ -172,7 +172,7 @@ void AutoPlayer::Mash(std::vector<Input>& out)
         Release(int(dice_.Between(0, 255)), out);
     else if (r < 0.95)
         out.push_back({Input::Kind::Start, 0});
-    else if (allowExit_ && dice_.Chance(0.0005))
+    else if (dice_.Chance(0.0005) && allowExit_)  // the same draws either way
         out.push_back({Input::Kind::MenuExit, 0});
     else
         out.push_back({Input::Kind::MenuStart, 0});
