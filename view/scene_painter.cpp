@@ -214,42 +214,63 @@ const QStaticText& SceneImages::LabelText(const std::string& caption) const
     return labelText_;
 }
 
+namespace {
+
+// True when the picture hides the whole client area: nothing behind it needs
+// drawing (the title screen then costs one blit).
+bool Covers(const Image& img, const SceneImages& images, QSize client)
+{
+    const QImage& pic = images.Get(img.Pic);
+    if (!img.Visible || pic.isNull() || pic.hasAlphaChannel())
+        return false;
+    const QRect r = img.Stretch ? PixelRect(img.Left, img.Top, img.Width, img.Height)
+                                : QRect(QPoint(Px(img.Left), Px(img.Top)), pic.size());
+    return r.contains(QRect(QPoint(0, 0), client));
+}
+
+}  // namespace
+
 void PaintScene(QPainter& p, const World& w, const SceneImages& images, QSize client)
 {
     p.setRenderHint(QPainter::NonCosmeticBrushPatterns);  // hatches scale with the screen
-    p.fillRect(QRect(QPoint(0, 0), client), ToQColor(w.BackColor));
-
     Painter d(p, images, client);
-    auto plain = [&](const Shape& s) { d.DrawShape(s, s.Fill); };
+    const bool howToPlayCovers = Covers(w.imgHowToPlay, images, client);
+    const bool titleCovers = howToPlayCovers || Covers(w.imgMenu, images, client);
 
-    for (int i = 0; i <= 8; ++i)
-        plain(w.shpPlatform[i]);
-    for (int i = 0; i <= 6; ++i)
-        plain(w.shpBullet[i]);
-    d.DrawImage(w.imgEnemy[1], 0);
-    plain(w.shpEnemyBullet);
-    d.DrawImage(w.imgEnemy[2], 1);
-    d.DrawImage(w.imgEnemy[0], 2);
-    plain(w.shpMissile);
-    for (int i = 9; i <= 12; ++i)
-        plain(w.shpPlatform[i]);
+    if (!titleCovers) {
+        p.fillRect(QRect(QPoint(0, 0), client), ToQColor(w.BackColor));
+        auto plain = [&](const Shape& s) { d.DrawShape(s, s.Fill); };
 
-    d.DrawLabel(w.lblScore);
-    plain(w.shpInvincible);
-    // The player's pattern comes from its invincible look, not its fill.
-    d.DrawShape(w.shpPlayer, w.shpPlayer.InvincibleLook == 5 ? FillStyle::DownwardDiagonal
-                                                             : FillStyle::Solid);
-    d.DrawImage(w.imgPlayer, 3);
-    d.DrawImage(w.imgBalloon, 4);
-    d.DrawImage(w.imgDead, 5);
-    d.DrawImage(w.imgNormal, 6);
-    d.DrawImage(w.imgBig, 7);
+        for (int i = 0; i <= 8; ++i)
+            plain(w.shpPlatform[i]);
+        for (int i = 0; i <= 6; ++i)
+            plain(w.shpBullet[i]);
+        d.DrawImage(w.imgEnemy[1], 0);
+        plain(w.shpEnemyBullet);
+        d.DrawImage(w.imgEnemy[2], 1);
+        d.DrawImage(w.imgEnemy[0], 2);
+        plain(w.shpMissile);
+        for (int i = 9; i <= 12; ++i)
+            plain(w.shpPlatform[i]);
 
-    for (int i = 7; i <= 24; ++i)
-        plain(w.shpBullet[i]);
+        d.DrawLabel(w.lblScore);
+        plain(w.shpInvincible);
+        // The player's pattern comes from its invincible look, not its fill.
+        d.DrawShape(w.shpPlayer, w.shpPlayer.InvincibleLook == 5 ? FillStyle::DownwardDiagonal
+                                                                 : FillStyle::Solid);
+        d.DrawImage(w.imgPlayer, 3);
+        d.DrawImage(w.imgBalloon, 4);
+        d.DrawImage(w.imgDead, 5);
+        d.DrawImage(w.imgNormal, 6);
+        d.DrawImage(w.imgBig, 7);
 
-    plain(w.shpMirror);
-    d.DrawImage(w.imgMenu, 8);
+        for (int i = 7; i <= 24; ++i)
+            plain(w.shpBullet[i]);
+
+        plain(w.shpMirror);
+    }
+    if (!howToPlayCovers)
+        d.DrawImage(w.imgMenu, 8);
     d.DrawImage(w.imgHowToPlay, 9);
 }
 

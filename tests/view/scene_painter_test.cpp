@@ -57,13 +57,13 @@ struct Stage {
         return all;
     }
 
-    QImage Paint(qreal ratio = 1)
+    QImage Paint(qreal ratio = 1, QSize client = kClient)
     {
-        QImage img(kClient * ratio, QImage::Format_ARGB32_Premultiplied);
+        QImage img(client * ratio, QImage::Format_ARGB32_Premultiplied);
         img.setDevicePixelRatio(ratio);
         img.fill(Qt::magenta);  // anything left unpainted shows up
         QPainter p(&img);
-        PaintScene(p, w, images, kClient);
+        PaintScene(p, w, images, client);
         p.end();
         return img;
     }
@@ -271,6 +271,11 @@ TEST(ScenePainter, SheetsCoverTheWholeScene)
     const QImage& title = s.images.Get(Picture::TitleSheet);
     for (QPoint p : {QPoint(0, 0), QPoint(216, 516), QPoint(365, 779)})
         EXPECT_EQ(img.pixel(p), title.pixel(p));
+
+    // A window grown wider than the title sheet shows the scene beside it.
+    img = s.Paint(1, QSize(633, 780));
+    EXPECT_EQ(img.pixel(216, 516), title.pixel(216, 516));
+    EXPECT_EQ(Str(At(img, 500, 100)), Str(kBack));
 
     s.w.imgHowToPlay.Visible = true;
     img = s.Paint();
