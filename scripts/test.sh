@@ -38,11 +38,9 @@ trace_ticks=60000
 out=build/hardening
 replay_args() { echo "--seed $seed --frame 5610 12260 9060"; }
 
-# The Qt window is left out here: it is tested in the Release stage, and the
-# sanitizers are aimed at the game logic and the replay tool.
+# Every test, the window's under the offscreen platform included.
 sanitized() {
-    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON -DVZ_GUI=OFF \
-        -DVZ_TESTS=ON >/dev/null
+    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON -DVZ_TESTS=ON >/dev/null
     cmake --build build/asan -j"$jobs"
     VZ_SOAK_TICKS=2000000 ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
