@@ -157,7 +157,10 @@ void DeathFall(World& w)
 {
     GameState& g = w.state;
     Shape& p = w.shpPlayer;
-    if (p.Top < kDeathFloor) {
+    // The face stops far below the window, but never above the floor line:
+    // in a window taller than the stop, the Start button would never show
+    // and no new game could begin.
+    if (p.Top < kDeathFloor || !BelowFloor(w)) {
         p.Top = ToSingle(double(p.Top) + g.SpeedY);
         p.Left = ToSingle(double(p.Left) + g.SpeedX);
     }

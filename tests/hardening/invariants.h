@@ -22,6 +22,7 @@ public:
     explicit InvariantChecker(const World& w) : laidOut_(MakeWorld(refFrame_))
     {
         prev_ = w.state;
+        prevPlayerTop_ = w.shpPlayer.Top;
         height_ = w.frame->Height();
         maxScore_ = w.state.Score;
     }
@@ -38,7 +39,10 @@ public:
             CheckObjects(w, err);
         if (err.empty())
             CheckWindow(w, err);
+        if (err.empty())
+            CheckGameCanEnd(w, err);
         prev_ = w.state;
+        prevPlayerTop_ = w.shpPlayer.Top;
         if (w.state.Score > maxScore_)
             maxScore_ = w.state.Score;
         if (bullet6LaidOut_ && !AtLaidOutSpot(w.shpBullet[6]))
@@ -270,10 +274,24 @@ private:
                  double(left), w.state.BaseWidth, w.state.BaseLeft);
     }
 
+    // No stuck game: a dead face that has come to rest during play lies
+    // below the floor line, so the Start button shows.
+    void CheckGameCanEnd(const World& w, std::string& err)
+    {
+        const GameState& g = w.state;
+        const bool resting = prev_.PlayerDead != 0 && g.PlayerDead != 0 &&
+                             prev_.GameMode == 0 && g.GameMode == 0 &&
+                             w.shpPlayer.Top == prevPlayerTop_ && w.shpPlayer.Top >= 30000;
+        if (resting && !w.cmdStart.Visible)
+            Fail(err, "the dead face rests at %g in a window %g high with no Start button",
+                 double(w.shpPlayer.Top), double(w.frame->Height()));
+    }
+
     HeadlessFrame refFrame_;
     World laidOut_;
     GameState prev_;
     float height_ = 0;
+    float prevPlayerTop_ = 0;
     double maxScore_ = 0;
     bool bullet6LaidOut_ = true;
 };
