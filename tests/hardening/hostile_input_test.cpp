@@ -74,7 +74,10 @@ std::string Fill(const std::string& s, const TempDir& dir)
 
 Outcome RunCase(const Case& c, const TempDir& dir)
 {
-    dir.Write("script", c.script);
+    // The script goes wherever a plain "@" points.
+    for (const std::string& a : c.args)
+        if (a.rfind('@', 0) == 0 && a.rfind("@dir", 0) != 0 && a.rfind("@missing", 0) != 0)
+            dir.Write("script" + a.substr(1), c.script);
     const std::string in = c.stdinFrom ? c.stdinFrom : dir.Write("stdin", c.stdinText);
     std::vector<std::string> args;
     for (const std::string& a : c.args)
@@ -124,6 +127,9 @@ TEST(HostileInput, EachIsTurnedAwayWithOneClearMessage)
         {"standard input that never ends", {"--script", "-"}, "", "", "standard input: ",
          "/dev/zero"},
         {"a missing file", {"--script", "@missing"}, "", "", "@missing: "},
+        {"a missing file named with a newline and an escape",
+         {"--script", "@missing\n\x1b[2J"}, "", "", "@missing\\x0a\\x1b[2J: "},
+        {"a bad line in a file named so", {"--script", "@\nx"}, "0 fly\n", "", "@\\x0ax:1: "},
         {"an empty script name", {"--script", ""}, "", "", "--script: "},
         {"script without its file", {"--script"}, "", "", "--script: "},
         {"ticks without a number", {"--ticks"}, "", "", "--ticks: "},

@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     bool ok = ParseOptions(args, options, error);
     if (ok && options.script) {
         std::string text;
-        const std::string name = *options.script == "-" ? "<stdin>" : *options.script;
+        const std::string name =
+            *options.script == "-" ? "<stdin>" : PrintableName(*options.script);
         ok = ReadScript(*options.script, text, error) && ParseScript(text, name, events, error);
     }
     if (!ok) {

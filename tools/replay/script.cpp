@@ -186,6 +186,22 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
     return true;
 }
 
+std::string PrintableName(std::string_view name)
+{
+    std::string shown;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            shown += hex;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 bool ReadScript(const std::string& path, std::string& text, std::string& error)
 {
     text.clear();
@@ -193,7 +209,7 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error)
     if (!stdinScript) {
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec)) {
-            error = path + ": is a directory, not a script";
+            error = PrintableName(path) + ": is a directory, not a script";
             return false;
         }
     }
@@ -201,12 +217,12 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error)
         stdinScript ? nullptr : std::fopen(path.c_str(), "rb"), &std::fclose);
     std::FILE* f = stdinScript ? stdin : owned.get();
     if (!f) {
-        error = path + ": cannot open: " + std::strerror(errno);
+        error = PrintableName(path) + ": cannot open: " + std::strerror(errno);
         return false;
     }
     char buf[1 << 16];
     std::size_t n;
-    const std::string name = stdinScript ? std::string("standard input") : path;
+    const std::string name = stdinScript ? std::string("standard input") : PrintableName(path);
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
         if (text.size() + n > kMaxScriptBytes) {
             error = name + ": longer than 256 MiB, too long for a script";

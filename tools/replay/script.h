@@ -32,6 +32,10 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::
 bool ParseScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& out,
                  std::string& error);
 
+// A file name as it appears in messages: control characters are escaped, so
+// that a message stays one line.
+std::string PrintableName(std::string_view name);
+
 // Reads a whole script file ("-" for standard input) into `text`.
 bool ReadScript(const std::string& path, std::string& text, std::string& error);
 
