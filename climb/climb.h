@@ -22,6 +22,9 @@ void ScrollView(World& w);
 void RecyclePlatforms(World& w);
 void RollPlatform(World& w, int index);
 
+// The size of a recycled platform's drift speed, for a score and a draw u.
+std::int16_t DriftMagnitude(double score, double u);
+
 // Drifting platforms slide sideways and wrap.
 void DriftPlatforms(World& w);
 

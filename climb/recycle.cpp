@@ -9,7 +9,6 @@ namespace vz {
 namespace {
 
 constexpr float kReturnGap = 450;  // twips above the top of the window
-constexpr double kDriftScale = 10.0 / 40000.0;
 constexpr std::int16_t kEnemyRiseLimit = -200;
 
 constexpr std::array<TierRow, 6> kTiers{{
@@ -36,6 +35,14 @@ int EnemyOn(int index)
 
 }  // namespace
 
+// (Score x 10) / 40000 as written: a premultiplied 1/4000 is off by an ulp
+// for many scores, enough to move floor(u x s) across a whole number.
+std::int16_t DriftMagnitude(double score, double u)
+{
+    const double s = score * 10 / 40000;
+    return ToInt16(WholePart(u * s) + s);
+}
+
 TierRow ScoreTier(double score)
 {
     const int tier = std::clamp<int>(ToInt16(score / 20000), 0, int(kTiers.size()) - 1);
@@ -57,8 +64,7 @@ void RecyclePlatforms(World& w)
 
         // Faster drift the higher the score; every platform gets a speed,
         // whatever kind it then takes.
-        const double s = g.Score * kDriftScale;
-        const std::int16_t magnitude = ToInt16(WholePart(w.rng.Next() * s) + s);
+        const std::int16_t magnitude = DriftMagnitude(g.Score, w.rng.Next());
         g.PlatformDrift[i] = w.rng.Next() < 0.5 ? ToInt16(-double(magnitude)) : magnitude;
 
         RollPlatform(w, i);

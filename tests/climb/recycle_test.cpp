@@ -108,6 +108,26 @@ TEST(RecyclePlatforms, DriftMagnitudeAtTheBoundaryScores)
     }
 }
 
+
+// The scale is (Score x 10) / 40000 as written. At 4004 that is 1.001 just
+// below, where Score x (10 / 40000) lands just above, and a draw near 1/1.001
+// then gives 1 or 2.
+TEST(RecyclePlatforms, DriftMagnitudeFormsTheScaleAsWritten)
+{
+    const struct {
+        double score, u;
+        int magnitude;
+    } cases[] = {
+        {4004, 0.99900099900099892, 1},
+        {4004, 0.999002, 2},
+        {6000, 0.0, 2},
+        {6000, 0.999, 2},
+        {2000, 0.999, 0},
+        {100000, 0.5, 37},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DriftMagnitude(c.score, c.u), c.magnitude) << c.score << " " << c.u;
+}
 TEST(RollPlatform, FragileStretchMakesEveryPlatformFragile)
 {
     for (std::uint64_t seed = 0; seed < 10; ++seed) {
