@@ -609,8 +609,10 @@ QImage makeHowToPlay()
     sketchArrow(p, {124, 724}, {200, 734}, 10, ink);
 
     const QFont tiny = handFont(15);
-    handText(p, QStringLiteral("Left / Right steer   \u2022   Space pauses"), {mid, 808}, Qt::AlignHCenter,
-             tiny, QColor(255, 255, 255, 230), 53, 1.5);
+    // Right of the Start button, which stands over the bottom left of the sheet.
+    const QColor hint(255, 255, 255, 230);
+    handText(p, QStringLiteral("Left / Right steer"), {354, 792}, Qt::AlignRight, tiny, hint, 53, 1.5);
+    handText(p, QStringLiteral("Space pauses"), {354, 814}, Qt::AlignRight, tiny, hint, 54, 1.5);
     return img;
 }
 
