@@ -157,16 +157,16 @@ void DeathFall(World& w)
 {
     GameState& g = w.state;
     Shape& p = w.shpPlayer;
-    // The face stops far below the window, but never above the floor line:
-    // in a window taller than the stop, the Start button would never show
-    // and no new game could begin.
-    if (p.Top < kDeathFloor || !BelowFloor(w)) {
+    if (p.Top < kDeathFloor) {
         p.Top = ToSingle(double(p.Top) + g.SpeedY);
         p.Left = ToSingle(double(p.Left) + g.SpeedX);
     }
     g.SpeedX = ToInt16(g.SpeedX * kDeathDamping);
     g.SpeedY = ToInt16(double(g.SpeedY) + kDeathGravity);
-    if (BelowFloor(w))
+    // A face at rest ends the game too: in a window taller than the stop
+    // plus the floor margin it never drops below the floor line, and without
+    // the Start button no new game could begin.
+    if (BelowFloor(w) || p.Top >= kDeathFloor)
         w.cmdStart.Visible = true;
 }
 

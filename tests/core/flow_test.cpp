@@ -249,6 +249,28 @@ TEST(DeathFall, StopsAtTheDeathFloorWhileTheSpeedSaturates)
     EXPECT_EQ(w.state.SpeedY, 32767);  // held at the limit, not wrapped
 }
 
+// A window taller than the stop plus the floor margin: the face still stops
+// at the death floor, above the floor line, and the Start button shows as it
+// comes to rest, so a new game can begin.
+TEST(DeathFall, AFaceAtRestAboveTheFloorLineStillBringsBackStart)
+{
+    Game game;
+    game.frame.SetHeight(31000);  // floor line at 30440
+    game.Started();
+    World& w = game.w;
+    w.shpPlayer.Top = 29900;
+    w.state.SpeedY = 90;
+    KillPlayer(w);
+    game.Ticks(1);
+    EXPECT_EQ(w.shpPlayer.Top, 29990);
+    EXPECT_FALSE(w.cmdStart.Visible);
+    game.Ticks(1);
+    EXPECT_EQ(w.shpPlayer.Top, 30090);
+    EXPECT_TRUE(w.cmdStart.Visible);
+    game.Ticks(3);
+    EXPECT_EQ(w.shpPlayer.Top, 30090);
+}
+
 TEST(FallenOut, ShowsStartButKeepsPlaying)
 {
     Game game;

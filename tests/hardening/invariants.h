@@ -274,8 +274,8 @@ private:
                  double(left), w.state.BaseWidth, w.state.BaseLeft);
     }
 
-    // No stuck game: a dead face that has come to rest during play lies
-    // below the floor line, so the Start button shows.
+    // No stuck game: once a dead face has come to rest during play, the
+    // Start button shows.
     void CheckGameCanEnd(const World& w, std::string& err)
     {
         const GameState& g = w.state;
