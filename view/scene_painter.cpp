@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QString>
 
 namespace vz::view {
@@ -216,16 +217,16 @@ const QStaticText& SceneImages::LabelText(const std::string& caption) const
 
 namespace {
 
-// True when the picture hides the whole client area: nothing behind it needs
-// drawing (the title screen then costs one blit).
-bool Covers(const Image& img, const SceneImages& images, QSize client)
+// The part of the client area that the picture hides, or an empty rectangle
+// when it hides nothing (hidden, missing or see-through).
+QRect OpaqueArea(const Image& img, const SceneImages& images, QSize client)
 {
     const QImage& pic = images.Get(img.Pic);
     if (!img.Visible || pic.isNull() || pic.hasAlphaChannel())
-        return false;
+        return {};
     const QRect r = img.Stretch ? PixelRect(img.Left, img.Top, img.Width, img.Height)
                                 : QRect(QPoint(Px(img.Left), Px(img.Top)), pic.size());
-    return r.contains(QRect(QPoint(0, 0), client));
+    return r.intersected(QRect(QPoint(0, 0), client));
 }
 
 }  // namespace
@@ -234,10 +235,26 @@ void PaintScene(QPainter& p, const World& w, const SceneImages& images, QSize cl
 {
     p.setRenderHint(QPainter::NonCosmeticBrushPatterns);  // hatches scale with the screen
     Painter d(p, images, client);
-    const bool howToPlayCovers = Covers(w.imgHowToPlay, images, client);
-    const bool titleCovers = howToPlayCovers || Covers(w.imgMenu, images, client);
 
-    if (!titleCovers) {
+    // The sheets are opaque: whatever lies under them is never seen, so each
+    // layer is drawn only where the sheets in front leave it open (the title
+    // screen then costs one blit).
+    const QRegion all(QRect(QPoint(0, 0), client));
+    const QRegion underHowToPlay = all - OpaqueArea(w.imgHowToPlay, images, client);
+    const QRegion scene = underHowToPlay - OpaqueArea(w.imgMenu, images, client);
+    // Draws one layer, clipped to where it can be seen.
+    const auto layer = [&](const QRegion& open, auto&& draw) {
+        if (open.isEmpty())
+            return;
+        if (open == all)
+            return draw();
+        p.save();
+        p.setClipRegion(open, Qt::IntersectClip);
+        draw();
+        p.restore();
+    };
+
+    layer(scene, [&] {
         p.fillRect(QRect(QPoint(0, 0), client), ToQColor(w.BackColor));
         auto plain = [&](const Shape& s) { d.DrawShape(s, s.Fill); };
 
@@ -268,9 +285,8 @@ void PaintScene(QPainter& p, const World& w, const SceneImages& images, QSize cl
             plain(w.shpBullet[i]);
 
         plain(w.shpMirror);
-    }
-    if (!howToPlayCovers)
-        d.DrawImage(w.imgMenu, 8);
+    });
+    layer(underHowToPlay, [&] { d.DrawImage(w.imgMenu, 8); });
     d.DrawImage(w.imgHowToPlay, 9);
 }
 

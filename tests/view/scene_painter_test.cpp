@@ -281,6 +281,42 @@ TEST(ScenePainter, SheetsCoverTheWholeScene)
     img = s.Paint();
     EXPECT_NE(img.pixel(216, 516), title.pixel(216, 516));
     EXPECT_EQ(img.pixel(365, 100), title.pixel(365, 100)) << "the title's last column shows";
+
+    // Both sheets in a wide window: each layer shows exactly where the ones
+    // in front leave it open. A platform straddles the title's right edge.
+    Place(s.w.shpPlatform[0], 370 * 15, 300 * 15, 80 * 15, 20 * 15);
+    s.w.shpPlatform[0].FillColor = kGreen;
+    img = s.Paint(1, QSize(633, 780));
+    const QImage& howTo = s.images.Get(Picture::HowToPlaySheet);
+    const QImage scaled = howTo.scaled(365, 782, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(img.pixel(216, 516), scaled.pixel(216, 516));
+    EXPECT_EQ(img.pixel(365, 100), title.pixel(365, 100));
+    EXPECT_EQ(img.pixel(376, 310), title.pixel(376, 310)) << "the title hides the platform";
+    EXPECT_EQ(Str(At(img, 420, 310)), Str(kGreen)) << "the platform beside the title";
+    EXPECT_EQ(Str(At(img, 500, 100)), Str(kBack));
+}
+
+// The window's painter comes clipped to what needs painting; the scene keeps
+// within that clip, sheets or no sheets.
+TEST(ScenePainter, KeepsWithinTheCallersClip)
+{
+    Stage s;
+    s.w.imgMenu.Visible = true;
+    s.w.imgHowToPlay.Visible = true;
+    for (QSize client : {kClient, QSize(633, 780)}) {
+        QImage img(client, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::magenta);
+        QPainter p(&img);
+        p.setClipRect(QRect(0, 0, 10, 10));
+        PaintScene(p, s.w, s.images, client);
+        p.end();
+        EXPECT_NE(img.pixel(5, 5), QColor(Qt::magenta).rgba());
+        for (QPoint q : {QPoint(20, 20), QPoint(365, 100), QPoint(500, 100)}) {
+            if (!img.valid(q))
+                continue;
+            EXPECT_EQ(img.pixel(q), QColor(Qt::magenta).rgba()) << q.x() << "," << q.y();
+        }
+    }
 }
 
 TEST(ScenePainter, LabelIsCentredAtTheTopAndCutOffAtItsSides)
