@@ -123,6 +123,8 @@ echo "== The window under Xvfb $disp ($runs runs of 10 s of play)" >&2
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 for i in $(seq "$runs"); do
+  # The machine alone, right before: how well a bare sleep holds the same grid.
+  "$build/bench/vz-bench-timer" --seconds 10 >"$out/timer.$i.txt"
   x0=$(cpu_ticks "$xvfb"); w0=$(date +%s%N)
   "$build/bench/vz-bench-window" --mode play --seconds 10 >"$out/window.$i.txt" 2>/dev/null
   x1=$(cpu_ticks "$xvfb"); w1=$(date +%s%N)
@@ -144,6 +146,13 @@ for k in interval_median_ms:"median" interval_p99_ms:"99th percentile" \
   row "window: tick interval, ${k#*:}" "(15.625 ms)" "$(fmt "$med" '%.2f ms')" \
     "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') ms" "–"
 done
+tv() { cat "$out"/timer.*.txt | sed -n "s/^$1=//p" | stats; }
+read -r med lo hi < <(tv within_2ms_pct)
+row "machine alone: a bare sleep on the same grid, within 2 ms" "(the floor under the window's)" \
+  "$(fmt "$med" '%.2f %%')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+read -r med lo hi < <(tv interval_worst_ms)
+row "machine alone: a bare sleep on the same grid, worst interval" "(the floor under the window's)" \
+  "$(fmt "$med" '%.2f ms')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') ms" "–"
 read -r med lo hi < <(wv cpu_pct)
 row "window: CPU while playing (in-process)" "< 5 % of a core" "$(fmt "$med" '%.2f %%')" \
   "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "$(verdict "$med" lt 5)"

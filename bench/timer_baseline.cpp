@@ -1,0 +1,71 @@
+// What this machine's scheduler allows, with no game and no display: a
+// thread that sleeps to the same absolute 15.625 ms grid as the window's
+// tick clock and notes when it wakes. Its spread is the floor under the
+// window's tick intervals; a miss of the window that this loop shares is
+// the machine's, not the game's.
+//
+//   vz-bench-timer [--seconds S]
+// Prints the same name=value lines as vz-bench-window for the intervals.
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kPeriodNs = 15'625'000;
+
+std::int64_t Now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void SleepUntil(std::int64_t ns)
+{
+    timespec ts{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+    }
+}
+
+double Quantile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    double seconds = 10;
+    if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0)
+        seconds = std::atof(argv[2]);
+    if (!(seconds > 0) || (argc != 1 && argc != 3)) {
+        std::fprintf(stderr, "usage: vz-bench-timer [--seconds S]\n");
+        return 2;
+    }
+    const auto ticks = std::int64_t(seconds * 1e9 / kPeriodNs);
+    std::vector<double> intervals;
+    const std::int64_t start = Now();
+    std::int64_t next = start, last = start;
+    for (std::int64_t i = 0; i < ticks; ++i) {
+        next += kPeriodNs;
+        SleepUntil(next);
+        const std::int64_t now = Now();
+        intervals.push_back(double(now - last) * 1e-6);
+        last = now;
+    }
+    const auto within = std::count_if(intervals.begin(), intervals.end(),
+                                      [](double i) { return std::abs(i - 15.625) <= 2.0; });
+    std::printf("tick_rate=%.3f\n", double(ticks) / (double(last - start) * 1e-9));
+    std::printf("interval_p99_ms=%.3f\n", Quantile(intervals, 0.99));
+    std::printf("interval_worst_ms=%.3f\n", *std::max_element(intervals.begin(), intervals.end()));
+    std::printf("within_2ms_pct=%.2f\n", 100.0 * double(within) / double(intervals.size()));
+}
