@@ -2,10 +2,15 @@
 
 namespace vz::view {
 
-void TickClock::Start(Clock::time_point now) { next_ = now + kPeriod; }
+void TickClock::Start(Clock::time_point now)
+{
+    next_ = now + kPeriod;
+    last_ = now;
+}
 
 void TickClock::Advance(Clock::time_point now)
 {
+    last_ = now;
     next_ += kPeriod;
     if (now - next_ > kMaxLag)
         next_ = now + kPeriod;
@@ -14,7 +19,7 @@ void TickClock::Advance(Clock::time_point now)
 int TickClock::DelayMs(Clock::time_point now) const
 {
     using namespace std::chrono;
-    const Duration left = next_ - now;
+    const Duration left = Target() - now;
     if (left <= Duration::zero())
         return 0;
     return static_cast<int>((left + microseconds(500)) / milliseconds(1));

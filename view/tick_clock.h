@@ -2,6 +2,7 @@
 // timer lateness never accumulates into a slower game.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 
 namespace vz::view {
@@ -15,9 +16,14 @@ public:
     static constexpr Duration kPeriod{15'625'000};
 
     // Further behind the grid than this, the game skips ahead instead of
-    // running a burst of catch-up ticks (a stall: the notice box, a
-    // suspended process, a busy machine).
-    static constexpr Duration kMaxLag = kPeriod;
+    // catching up (a stall: the notice box, a suspended process). A shorter
+    // hiccup of the machine is made up, so that a second still holds 64
+    // ticks.
+    static constexpr Duration kMaxLag = 16 * kPeriod;
+
+    // While making up lost ticks, never more than two a period: the game
+    // speeds up for a moment instead of jumping.
+    static constexpr Duration kCatchUpGap = kPeriod / 2;
 
     // The first tick falls due one period after `now`.
     void Start(Clock::time_point now);
@@ -28,7 +34,7 @@ public:
     // Whether the tick at the head of the grid may run at `now`. A timer
     // that fires a little early still counts, so that millisecond timer
     // resolution does not push every tick a whole millisecond late.
-    bool Due(Clock::time_point now) const { return now + kEarly >= next_; }
+    bool Due(Clock::time_point now) const { return now + kEarly >= Target(); }
 
     // Called once a tick has run at `now`: moves to the next grid point, or
     // resynchronises when the game has fallen too far behind.
@@ -43,7 +49,13 @@ public:
 
 private:
     static constexpr Duration kEarly{500'000};
+
+    // When the next tick may run: its grid point, but not sooner than the
+    // catch-up gap after the last tick.
+    Clock::time_point Target() const { return std::max(next_, last_ + kCatchUpGap); }
+
     Clock::time_point next_{};
+    Clock::time_point last_{};
 };
 
 }  // namespace vz::view

@@ -57,17 +57,36 @@ TEST(TickClock, ResynchronisesAfterAStallInsteadOfBursting)
         EXPECT_GE(ran[k] - ran[k - 1], TickClock::kPeriod - milliseconds(1)) << "tick " << k;
 }
 
+// A hiccup of the machine shorter than the longest lag: the lost ticks are
+// made up at no more than two a period, and the game is back on its grid.
+TEST(TickClock, MakesUpAHiccupAtTwiceTheRateAtMost)
+{
+    const Clock::time_point t0{seconds(5)};
+    const auto ran = Simulate(t0, 40, nanoseconds(0), milliseconds(100));
+    for (std::size_t k = 11; k < ran.size(); ++k)
+        EXPECT_GE(ran[k] - ran[k - 1], TickClock::kCatchUpGap - milliseconds(1)) << "tick " << k;
+    const auto due = t0 + TickClock::kPeriod * static_cast<long>(ran.size());
+    EXPECT_LE(abs(ran.back() - due), microseconds(1500)) << "not back on the grid";
+}
+
 TEST(TickClock, CatchesUpASmallDelayOnTheSameGrid)
 {
     TickClock c;
     const Clock::time_point t0{seconds(1)};
     c.Start(t0);
-    // The first tick runs 10 ms late: the second stays on the grid.
+    // The first tick runs 10 ms late: the grid stays where it was. The
+    // second waits the catch-up gap rather than its grid point, 5.625 ms on;
+    // the third is on the grid again.
     const auto late = t0 + TickClock::kPeriod + milliseconds(10);
     ASSERT_TRUE(c.Due(late));
     c.Advance(late);
     EXPECT_EQ(c.Next(), t0 + 2 * TickClock::kPeriod);
-    EXPECT_EQ(c.DelayMs(late), 6);  // 5.625 ms left
+    EXPECT_EQ(c.DelayMs(late), 8);  // 7.8125 ms
+    const auto second = late + TickClock::kCatchUpGap;
+    ASSERT_TRUE(c.Due(second));
+    c.Advance(second);
+    EXPECT_EQ(c.Next(), t0 + 3 * TickClock::kPeriod);
+    EXPECT_EQ(c.DelayMs(second), 13);  // 13.4375 ms
 }
 
 TEST(TickClock, NeverArmsANegativeDelay)
