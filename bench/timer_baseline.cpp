@@ -16,28 +16,17 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/timing.h"
+
 namespace {
 
 constexpr std::int64_t kPeriodNs = 15'625'000;
-
-std::int64_t Now()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 void SleepUntil(std::int64_t ns)
 {
     timespec ts{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
     }
-}
-
-double Quantile(std::vector<double> v, double q)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5))];
 }
 
 }  // namespace
@@ -53,19 +42,19 @@ int main(int argc, char** argv)
     }
     const auto ticks = std::int64_t(seconds * 1e9 / kPeriodNs);
     std::vector<double> intervals;
-    const std::int64_t start = Now();
+    const std::int64_t start = vz::bench::MonotonicNs();
     std::int64_t next = start, last = start;
     for (std::int64_t i = 0; i < ticks; ++i) {
         next += kPeriodNs;
         SleepUntil(next);
-        const std::int64_t now = Now();
+        const std::int64_t now = vz::bench::MonotonicNs();
         intervals.push_back(double(now - last) * 1e-6);
         last = now;
     }
     const auto within = std::count_if(intervals.begin(), intervals.end(),
                                       [](double i) { return std::abs(i - 15.625) <= 2.0; });
     std::printf("tick_rate=%.3f\n", double(ticks) / (double(last - start) * 1e-9));
-    std::printf("interval_p99_ms=%.3f\n", Quantile(intervals, 0.99));
+    std::printf("interval_p99_ms=%.3f\n", vz::bench::Quantile(intervals, 0.99));
     std::printf("interval_worst_ms=%.3f\n", *std::max_element(intervals.begin(), intervals.end()));
     std::printf("within_2ms_pct=%.2f\n", 100.0 * double(within) / double(intervals.size()));
 }

@@ -34,6 +34,7 @@
 #include <QWindow>
 
 #include "bench/bot.h"
+#include "bench/timing.h"
 #include "core/flow.h"
 #include "view/main_window.h"
 
@@ -41,12 +42,8 @@ namespace {
 
 using vz::view::MainWindow;
 
-std::int64_t MonotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
+using vz::bench::MonotonicNs;
+using vz::bench::Quantile;
 
 double CpuSeconds()
 {
@@ -65,15 +62,6 @@ double PeakRssMb()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::atof(line.c_str() + 6) / 1024.0;
     return -1;
-}
-
-double Quantile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5));
-    return v[i];
 }
 
 int QtKey(int gameKey)
