@@ -47,28 +47,6 @@ bool EnemyOverhead(const World& w)
 
 }  // namespace
 
-void Deliver(World& w, const Input& in)
-{
-    switch (in.kind) {
-    case Input::Kind::Down: KeyDown(w, in.key); break;
-    case Input::Kind::Up: KeyUp(w, in.key); break;
-    case Input::Kind::Start: ClickStart(w); break;
-    case Input::Kind::MenuStart: MenuStart(w); break;
-    }
-}
-
-std::string ScriptLine(std::int64_t tick, const Input& in)
-{
-    std::string s = std::to_string(tick);
-    switch (in.kind) {
-    case Input::Kind::Down: return s + " down " + std::to_string(in.key);
-    case Input::Kind::Up: return s + " up " + std::to_string(in.key);
-    case Input::Kind::Start: return s + " start";
-    case Input::Kind::MenuStart: return s + " menu-start";
-    }
-    return s;
-}
-
 void Bot::Hold(int key, bool want, std::vector<Input>& out)
 {
     if (held_[key] == want)

@@ -8,21 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
 #include "core/world.h"
 
 namespace vz::bench {
-
-struct Input {
-    enum class Kind { Down, Up, Start, MenuStart };
-    Kind kind = Kind::Start;
-    int key = 0;
-};
-
-// Hands the input to the world as the window and the replay tool do.
-void Deliver(World& w, const Input& in);
-
-// The input as a replay script line, delivered after `tick` ticks.
-std::string ScriptLine(std::int64_t tick, const Input& in);
 
 class Bot {
 public:

@@ -12,6 +12,7 @@
 #include "core/flow.h"
 #include "core/headless_frame.h"
 #include "core/tick.h"
+#include "tools/replay/script.h"
 
 int main(int argc, char** argv)
 {
@@ -21,19 +22,19 @@ int main(int argc, char** argv)
     World w = MakeWorld(frame);
     Load(w);
     bench::Bot bot;
-    std::vector<bench::Input> inputs;
+    std::vector<Input> inputs;
     long long games = 0, playing = 0, busy = 0;
     double best = 0;
     for (long long t = 0; t < ticks; ++t) {
         inputs.clear();
         bot.Decide(t, w, inputs);
-        for (const bench::Input& in : inputs) {
+        for (const Input& in : inputs) {
             const int before = w.state.GameMode;
-            const bool newGame = in.kind != bench::Input::Kind::Down && in.kind != bench::Input::Kind::Up;
-            bench::Deliver(w, in);
+            const bool newGame = in.kind != Input::Kind::Down && in.kind != Input::Kind::Up;
+            Deliver(w, in);
             if (newGame && w.state.GameMode == kPlaying && (before != kPlaying || w.state.Score == 0))
                 ++games;
-            std::puts(bench::ScriptLine(t, in).c_str());
+            std::fputs(replay::ScriptLine(t, in).c_str(), stdout);
         }
         RunTick(w);
         if (w.state.GameMode == kPlaying && w.state.PlayerDead == 0) {

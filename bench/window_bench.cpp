@@ -170,9 +170,9 @@ private:
     {
         inputs_.clear();
         bot_.Decide(std::int64_t(ticks), window_.world(), inputs_);
-        for (const vz::bench::Input& in : inputs_) {
-            if (in.kind == vz::bench::Input::Kind::Down || in.kind == vz::bench::Input::Kind::Up) {
-                const auto type = in.kind == vz::bench::Input::Kind::Down ? QEvent::KeyPress
+        for (const vz::Input& in : inputs_) {
+            if (in.kind == vz::Input::Kind::Down || in.kind == vz::Input::Kind::Up) {
+                const auto type = in.kind == vz::Input::Kind::Down ? QEvent::KeyPress
                                                                            : QEvent::KeyRelease;
                 auto* ev = new QKeyEvent(type, QtKey(in.key), Qt::NoModifier);
                 ev->setTimestamp(++keyStamp_);
@@ -233,7 +233,7 @@ private:
     unsigned long keyStamp_ = 1000;
     std::vector<double> intervals_, paints_, paintIntervals_;
     vz::bench::Bot bot_;
-    std::vector<vz::bench::Input> inputs_;
+    std::vector<vz::Input> inputs_;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A window frame with no window: the geometry is kept exactly as written,
-// and a notice box is "closed with OK" at once, only counted.
+// A window frame with no window: a notice box is "closed with OK" at once,
+// only counted.
 #pragma once
 
 #include "core/window_frame.h"
@@ -14,23 +14,17 @@ public:
     static constexpr float kDefaultWidth = 5610, kDefaultHeight = 12260, kDefaultLeft = 9060;
 
     HeadlessFrame(float width = kDefaultWidth, float height = kDefaultHeight,
-                  float left = kDefaultLeft)
-        : width_(width), height_(height), left_(left)
+                  float left = kDefaultLeft, int twipsPerPixel = 0)
+        : WindowFrame({width, height, left}, twipsPerPixel)
     {
     }
 
-    float Width() const override { return width_; }
-    float Height() const override { return height_; }
-    float Left() const override { return left_; }
-    void SetWidth(float twips) override { width_ = twips; }
-    void SetLeft(float twips) override { left_ = twips; }
     void ShowNotice(std::string_view) override { ++notices_; }
 
-    void SetHeight(float twips) { height_ = twips; }
+    void SetHeight(float twips) { Reframe({Width(), twips, Left()}); }
     long long Notices() const { return notices_; }
 
 private:
-    float width_, height_, left_;
     long long notices_ = 0;
 };
 

@@ -31,6 +31,20 @@ inline std::int16_t ToInt16(double v)
 // "The whole part": the largest whole number not above v.
 inline double WholePart(double v) { return std::floor(v); }
 
+// Twips to the whole number of pixels of `twipsPerPixel` twips a window
+// takes: nearest, halves to even, kept within [lo, hi].
+inline int WholePixels(double twips, int twipsPerPixel, int lo, int hi)
+{
+    if (std::isnan(twips))
+        return lo > 0 ? lo : 0;
+    const double r = std::nearbyint(twips / twipsPerPixel);
+    if (r > hi)
+        return hi;
+    if (r < lo)
+        return lo;
+    return static_cast<int>(r);
+}
+
 // A sum compared against something is first rounded to single precision.
 inline float SumF(double a, double b) { return static_cast<float>(a + b); }
 

@@ -11,6 +11,7 @@
 
 #include "core/flow.h"
 #include "core/headless_frame.h"
+#include "core/input.h"
 #include "core/tick.h"
 #include "tests/hardening/invariants.h"
 
@@ -72,23 +73,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     };
     while (!in.Empty() && tick < kMaxTicks && !w.ExitRequested) {
-        switch (in.U8() % 16) {
-        case 0: KeyDown(w, kKeyLeft); break;
-        case 1: KeyUp(w, kKeyLeft); break;
-        case 2: KeyDown(w, kKeyRight); break;
-        case 3: KeyUp(w, kKeyRight); break;
-        case 4: KeyDown(w, kKeyUp); break;
-        case 5: KeyUp(w, kKeyUp); break;
-        case 6: KeyDown(w, kKeySpace); break;
-        case 7: ClickStart(w); break;
-        case 8: MenuStart(w); break;
-        case 9: KeyDown(w, in.U8()); break;
-        case 10: KeyUp(w, in.U8()); break;
+        const auto give = [&](const Input& input) { Deliver(w, input); };
+        switch (in.U8() % 17) {
+        case 0: give(Input::KeyDown(kKeyLeft)); break;
+        case 1: give(Input::KeyUp(kKeyLeft)); break;
+        case 2: give(Input::KeyDown(kKeyRight)); break;
+        case 3: give(Input::KeyUp(kKeyRight)); break;
+        case 4: give(Input::KeyDown(kKeyUp)); break;
+        case 5: give(Input::KeyUp(kKeyUp)); break;
+        case 6: give(Input::KeyDown(kKeySpace)); break;
+        case 7: give({Input::Kind::Start}); break;
+        case 8: give({Input::Kind::MenuStart}); break;
+        case 9: give(Input::KeyDown(in.U8())); break;
+        case 10: give(Input::KeyUp(in.U8())); break;
         case 11: run(1); break;
         case 12: run(1 + in.U8()); break;
         case 13: run(1 + in.U16() % 8192); break;
-        case 14: MenuExit(w); break;
+        case 14: give({Input::Kind::MenuExit}); break;
         case 15: run(61); break;
+        case 16: {
+            // The desktop reframes the window, within the replay tool's ranges.
+            const float fw = float(1 + in.U16() % 32767), fh = float(1 + in.U16() % 32767);
+            give(Input::Reframe({fw, fh, float(std::int16_t(in.U16()))}));
+            break;
+        }
         }
         Check(checker, w, tick);
     }

@@ -1,19 +1,126 @@
 // Vodevevizer: a face-shaped ball bounces up an endless shaft.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 
+#include "tools/replay/recording.h"
+#include "tools/replay/script.h"
+#include "view/command_line.h"
 #include "view/main_window.h"
+
+namespace {
+
+using namespace vz;
+
+int Refuse(const std::string& what)
+{
+    std::fprintf(stderr, "vodevevizer: %s\nTry 'vodevevizer --help' for more information.\n",
+                 what.c_str());
+    return 2;
+}
+
+// A recording (or any script) and the frame it was played in.
+std::shared_ptr<view::MainWindow::Playback> ReadPlayback(const std::string& path, std::string& error)
+{
+    std::string text;
+    std::vector<replay::ScriptEvent> events;
+    const std::string name = path == "-" ? "<stdin>" : replay::PrintableName(path);
+    if (!replay::ReadScript(path, text, error) || !replay::ParseScript(text, name, events, error))
+        return nullptr;
+    const std::vector<std::string> header = replay::ReplayArguments(text);
+    const std::vector<std::string_view> args(header.begin(), header.end());
+    replay::Options options;
+    if (!replay::ParseOptions(args, options, error)) {
+        error = name + ": its replay options: " + error;
+        return nullptr;
+    }
+    auto playback = std::make_shared<view::MainWindow::Playback>();
+    playback->events = std::move(events);
+    playback->frame = {float(options.frameWidth), float(options.frameHeight), float(options.frameLeft)};
+    playback->twipsPerPixel = options.pixel;
+    return playback;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+// In a Wayland session the window goes through XWayland where there is an
+// X display: a native Wayland window cannot place itself, so the game could
+// not grow around its centre. Native Wayland stays the fallback.
+void PreferXWayland(const view::CommandLine& cl)
+{
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") || (session && std::string(session) == "wayland");
+    if (wayland && !cl.qtPlatformGiven && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    std::string error;
+    const std::optional<view::CommandLine> cl =
+        view::ParseCommandLine(std::vector<std::string>(argv, argv + argc), error);
+    if (!cl)
+        return Refuse(error);
+    if (cl->help) {
+        std::fputs(view::kUsage, stdout);
+        return 0;
+    }
+    if (cl->version) {
+        std::puts("vodevevizer " VZ_VERSION);
+        return 0;
+    }
+
+    view::MainWindow::Options options;
+    if (cl->play) {
+        if (!(options.playback = ReadPlayback(*cl->play, error)))
+            return Refuse(error);
+    }
+    // Files to write are opened before the window shows, so a bad name is
+    // told at once and not after a game.
+    std::unique_ptr<replay::LineFile> record, trace;
+    if (cl->record) {
+        if (cl->play && SameFile(*cl->record, *cl->play))
+            return Refuse("--record would overwrite the recording that --play plays");
+        if (!(record = replay::LineFile::Create(*cl->record, error)))
+            return Refuse(error);
+        options.record = record.get();
+    }
+    if (cl->trace) {
+        if (cl->record && SameFile(*cl->trace, *cl->record))
+            return Refuse("--trace and --record name the same file");
+        if (!(trace = replay::LineFile::Create(*cl->trace, error)))
+            return Refuse(error);
+        options.trace = trace.get();
+    }
+
+    PreferXWayland(*cl);
+    std::vector<std::string> qtArgs = cl->qtArgs;
+    std::vector<char*> qtArgv;
+    for (std::string& a : qtArgs)
+        qtArgv.push_back(a.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgs.size());
+
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("Vodevevizer"));
+    QApplication::setApplicationVersion(QStringLiteral(VZ_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("vodevevizer"));
 
-    vz::view::MainWindow window;
+    view::MainWindow window(options);
     if (!window.images().Complete())
         std::fprintf(stderr, "vodevevizer: some pictures are missing from this build\n");
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    return status;
 }

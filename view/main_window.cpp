@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -17,23 +18,32 @@
 #include <QWindow>
 
 #include "core/flow.h"
+#include "core/numeric.h"
 #include "core/tick.h"
+#include "tools/replay/trace.h"
 
 namespace vz::view {
 namespace {
 
-constexpr int kClientWidth = 366, kClientHeight = 780;  // 5490 x 11700 twips
+// The client area at load, in twips.
+constexpr double kClientWidthTwips = 5490, kClientHeightTwips = 11700;
 
-// X11 keeps window coordinates in 16 bits; the window never goes past them,
-// however far the score pushes it.
-constexpr int kMaxCoordinate = 32767;
+// The densest a picture may get to fit a tiny screen.
+constexpr int kMaxTwipsPerPixel = 60;
 
-int ToPixels(double twips)
+// How long the window waits, once shown, for a window manager to frame it;
+// without one it is never framed.
+constexpr int kFramingWaitMs = 500;
+constexpr int kSettleLookMs = 10;
+// Looks at an unchanged frame before it counts as settled.
+constexpr int kSettledLooks = 3;
+
+// A notice box during playback closes by itself after this long.
+constexpr int kPlaybackNoticeMs = 2000;
+
+int Pixels(double twips, int twipsPerPixel)
 {
-    if (!std::isfinite(twips))
-        return 0;
-    return static_cast<int>(
-        std::clamp(std::round(twips / kTwipsPerPixel), double(-kMaxCoordinate), double(kMaxCoordinate)));
+    return WholePixels(twips, twipsPerPixel, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
 }
 
 int GameKey(int qtKey)
@@ -45,6 +55,13 @@ int GameKey(int qtKey)
     case Qt::Key_Space: return kKeySpace;
     default: return -1;
     }
+}
+
+const QScreen* ScreenOf(const QWidget& w)
+{
+    if (const QWindow* h = w.windowHandle(); h && h->screen())
+        return h->screen();
+    return QGuiApplication::primaryScreen();
 }
 
 }  // namespace
@@ -60,7 +77,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        owner_.EnsureLoaded();
         QPainter p(this);
         PaintScene(p, owner_.world(), owner_.images(), size());
     }
@@ -70,18 +86,22 @@ private:
 };
 
 MainWindow::MainWindow(Options options)
-    : world_(MakeWorld(*this)),
-      keys_([this](int code, bool down) {
-          if (down)
-              KeyDown(world_, code);
-          else
-              KeyUp(world_, code);
-      }),
-      autoTick_(options.autoTick)
+    : frame_(*this),
+      world_(MakeWorld(frame_)),
+      keys_([this](int code, bool down) { Take(down ? Input::KeyDown(code) : Input::KeyUp(code)); }),
+      trace_(options.trace),
+      playback_(std::move(options.playback)),
+      autoTick_(options.autoTick),
+      fixedTwips_(options.twipsPerPixel > 0)
 {
+    if (fixedTwips_)
+        twips_ = std::clamp(options.twipsPerPixel, 1, kMaxTwipsPerPixel);
+    if (options.record)
+        recorder_ = std::make_unique<replay::Recorder>(*options.record);
+    playing_ = playback_ != nullptr;
+
     setWindowTitle(QStringLiteral("#VODEVEVIZER"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/player.png")));
-    // The keys go to the window itself: nothing inside it may take them.
     setFocusPolicy(Qt::StrongFocus);
 
     menuBar()->setNativeMenuBar(false);  // the menu bar belongs to the frame
@@ -90,100 +110,135 @@ MainWindow::MainWindow(Options options)
     exit_ = game->addAction(QStringLiteral("Exit"));
     connect(newGame_, &QAction::triggered, this, &MainWindow::OnNewGame);
     connect(exit_, &QAction::triggered, this, &MainWindow::OnExit);
+    // However a menu closes, the keys go back to the game.
+    connect(game, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, &MainWindow::TakeKeyFocus); });
 
     scene_ = new SceneView(*this);
     setCentralWidget(scene_);
 
-    const Button& b = world_.cmdStart;
-    start_ = new QPushButton(QString::fromStdString(b.Caption), scene_);
+    start_ = new QPushButton(QString::fromStdString(world_.cmdStart.Caption), scene_);
     // A focused button would swallow the arrows and click on Space; Alt+S
     // still presses it.
     start_->setFocusPolicy(Qt::NoFocus);
-    start_->setGeometry(ToPixels(b.Left), ToPixels(b.Top), ToPixels(b.Width), ToPixels(b.Height));
     connect(start_, &QPushButton::clicked, this, &MainWindow::OnStart);
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &MainWindow::OnTimer);
+    settle_.setInterval(kSettleLookMs);
+    connect(&settle_, &QTimer::timeout, this, &MainWindow::OnSettle);
 
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect avail = s->availableGeometry();
-        move(avail.center() - QPoint(width() / 2, height() / 2));
-    }
-    setFocus();
+    // The game keys belong to the game wherever the focus is, unless a menu
+    // is open or a notice box is up.
+    qApp->installEventFilter(this);
+    SetClientSize(ClientSize());
 }
 
 MainWindow::~MainWindow()
 {
     closing_ = true;
     timer_.stop();
+    qApp->removeEventFilter(this);
+    if (recorder_ && loaded_)
+        recorder_->End(ticks_);
 }
 
 QWidget* MainWindow::scene() const { return scene_; }
 
-QRect MainWindow::FrameRect() const
+QSize MainWindow::ClientSize() const
+{
+    return {Pixels(kClientWidthTwips, twips_), Pixels(kClientHeightTwips, twips_)};
+}
+
+int MainWindow::FitTwipsPerPixel(QSize available, QSize decorations, int menuHeight)
+{
+    for (int t = int(kTwipsPerPixel); t < kMaxTwipsPerPixel; ++t) {
+        const int w = Pixels(kClientWidthTwips, t) + decorations.width();
+        const int h = Pixels(kClientHeightTwips, t) + menuHeight + decorations.height();
+        if (w <= available.width() && h <= available.height())
+            return t;
+    }
+    return kMaxTwipsPerPixel;
+}
+
+PixelFrame MainWindow::RealFrame() const
 {
     // The window handle knows the window manager's decorations; without a
     // window manager the frame is the window itself.
-    if (const QWindow* h = windowHandle())
-        return h->frameGeometry();
-    return frameGeometry();
+    const QRect r = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
+    return {r.x(), r.y(), r.width(), r.height()};
 }
 
-float MainWindow::Width() const { return static_cast<float>(FrameRect().width() * kTwipsPerPixel); }
-
-float MainWindow::Height() const { return static_cast<float>(FrameRect().height() * kTwipsPerPixel); }
-
-float MainWindow::Left() const
+// The window is as large as the scene and the menu bar, and no larger or
+// smaller: the player cannot resize it, and tiling window managers float it.
+void MainWindow::SetClientSize(QSize size)
 {
-    return static_cast<float>((FrameRect().x() - originX_) * kTwipsPerPixel);
+    const int menu = menuBar()->sizeHint().height();
+    scene_->setFixedSize(size);
+    setFixedSize(size.width(), size.height() + menu);
+    start_->setGeometry(Pixels(world_.cmdStart.Left, twips_), Pixels(world_.cmdStart.Top, twips_),
+                        Pixels(world_.cmdStart.Width, twips_), Pixels(world_.cmdStart.Height, twips_));
 }
 
-void MainWindow::SetWidth(float twips)
+// Wholly on the screen's available area, centred where there is room.
+void MainWindow::PlaceOnScreen()
 {
-    const QRect frame = FrameRect();
-    const int target = std::max(1, ToPixels(twips));
-    if (target == frame.width())
+    const QScreen* s = ScreenOf(*this);
+    if (!s || !windowHandle())
         return;
-    // The frame's own borders stay as they are; the client area takes the
-    // difference and grows to the right.
-    const int borders = frame.width() - width();
-    resize(std::max(1, target - borders), height());
+    const QRect avail = s->availableGeometry();
+    const QRect inner = windowHandle()->geometry();
+    const QMargins m = windowHandle()->frameMargins();
+    const QSize outer = inner.size().grownBy(m);
+    const int x = avail.x() + std::max(0, (avail.width() - outer.width()) / 2);
+    const int y = avail.y() + std::max(0, (avail.height() - outer.height()) / 2);
+    windowHandle()->setPosition(x + m.left(), y + m.top());
 }
 
-void MainWindow::SetLeft(float twips)
+void MainWindow::showEvent(QShowEvent* e)
 {
-    const QRect frame = FrameRect();
-    const int target = std::clamp(originX_ + ToPixels(twips), -kMaxCoordinate, kMaxCoordinate);
-    if (target == frame.x())
+    QMainWindow::showEvent(e);
+    if (shownFor_.isValid())
         return;
-    // Placed by its outer frame through the window itself: QWidget::move
-    // loses the frame's width left of the screen's edge.
-    if (QWindow* h = windowHandle())
-        h->setFramePosition(QPoint(target, frame.y()));
-    else
-        move(target, frame.y());
+    shownFor_.start();
+    PlaceOnScreen();
+    TakeKeyFocus();
+    if (autoTick_)
+        settle_.start();
 }
 
-void MainWindow::ShowNotice(std::string_view text)
+// Waits for the window manager to frame the window and for the frame to
+// hold still, fits the window to the screen once, then loads the world.
+void MainWindow::OnSettle()
 {
-    // Called from inside a tick; the single-shot timer is not armed now, and
-    // stays off until the box is closed.
-    timer_.stop();
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                    QMessageBox::Ok, this);
-    notice_ = &box;
-    box.exec();
-    notice_ = nullptr;
-    if (closing_)
+    const QWindow* h = windowHandle();
+    if (!h || !h->isExposed())
         return;
-    activateWindow();
-    raise();
-    setFocus();
-    // The box held the game still; pick up the beat from now.
-    clock_.Resync(TickClock::Clock::now());
+    const PixelFrame now = RealFrame();
+    stableLooks_ = now == lastSettle_ ? stableLooks_ + 1 : 0;
+    lastSettle_ = now;
+    const bool framed = !h->frameMargins().isNull();
+    if (stableLooks_ < kSettledLooks || (!framed && shownFor_.elapsed() < kFramingWaitMs))
+        return;
+    if (!fitted_) {
+        fitted_ = true;
+        const QScreen* s = ScreenOf(*this);
+        if (!fixedTwips_ && s) {
+            const QRect avail = s->availableGeometry();
+            const QMargins m = h->frameMargins();
+            const int t = FitTwipsPerPixel(avail.size(), QSize(m.left() + m.right(), m.top() + m.bottom()),
+                                           menuBar()->sizeHint().height());
+            if (t != twips_) {
+                twips_ = t;
+                SetClientSize(ClientSize());
+            }
+        }
+        PlaceOnScreen();
+        stableLooks_ = 0;
+        return;
+    }
+    settle_.stop();
+    EnsureLoaded();
 }
 
 void MainWindow::EnsureLoaded()
@@ -191,19 +246,119 @@ void MainWindow::EnsureLoaded()
     if (loaded_)
         return;
     loaded_ = true;
+    settle_.stop();
     // Left is counted from the screen the window is on; should even that not
     // fit the world's 16 bits, from just far enough left that it does.
-    const QScreen* s = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
-                                                                  : QGuiApplication::primaryScreen();
-    originX_ = s ? s->geometry().x() : 0;
-    const int maxLeft = static_cast<int>(32767 / kTwipsPerPixel);
-    originX_ = std::max(originX_, FrameRect().x() - maxLeft);
+    const PixelFrame real = RealFrame();
+    const QScreen* s = ScreenOf(*this);
+    int originX = s ? s->geometry().x() : 0;
+    originX = std::max(originX, real.x - 32767 / twips_);
+    follower_ = std::make_unique<FrameFollower>(twips_, originX);
+    follower_->Start(real);
+    if (playback_)
+        frame_.Reset(playback_->frame, playback_->twipsPerPixel);
+    else
+        frame_.Reset(follower_->ToModel(real), twips_);
     Load(world_);
+    if (recorder_)
+        recorder_->Begin("vodevevizer " VZ_VERSION, frame_.Geometry(), frame_.TwipsPerPixel());
+    WriteTrace();
     SyncWidgets();
+    scene_->update();
     if (autoTick_) {
         clock_.Start(TickClock::Clock::now());
         Arm();
     }
+}
+
+void MainWindow::Take(const Input& in)
+{
+    if (!loaded_ || closing_ || inTick_)
+        return;
+    if (playing_ && in.kind != Input::Kind::MenuExit)
+        return;  // the recording plays; the player watches
+    if (recorder_)
+        recorder_->Take(ticks_, in);
+    Deliver(world_, in);
+    if (world_.ExitRequested) {
+        close();
+        return;
+    }
+    SyncWidgets();
+    scene_->update();
+}
+
+void MainWindow::DeliverPlayback()
+{
+    if (!playing_)
+        return;
+    const auto& events = playback_->events;
+    while (nextEvent_ < events.size() && events[nextEvent_].tick <= ticks_) {
+        const Input& in = events[nextEvent_++].input;
+        if (recorder_)
+            recorder_->Take(ticks_, in);
+        Deliver(world_, in);
+        if (world_.ExitRequested) {
+            close();
+            return;
+        }
+    }
+    if (nextEvent_ == events.size())
+        playing_ = false;  // the player takes over from here
+}
+
+void MainWindow::LookAtFrame()
+{
+    const std::optional<FrameGeometry> moved = follower_->Look(RealFrame());
+    if (moved && !playing_)
+        Take(Input::Reframe(*moved));
+}
+
+void MainWindow::FollowModel()
+{
+    QWindow* h = windowHandle();
+    if (!h)
+        return;
+    const std::optional<PixelFrame> want = follower_->Follow(frame_.Geometry());
+    if (!want)
+        return;
+    // Asked for by the client area, in one request: the frame's borders stay
+    // as they are and its top does not move.
+    const QMargins m = h->frameMargins();
+    const QRect inner = h->geometry();
+    const int width = std::max(1, want->width - m.left() - m.right());
+    setMinimumSize(std::min(width, minimumWidth()), minimumHeight());
+    setMaximumSize(std::max(width, maximumWidth()), maximumHeight());
+    h->setGeometry(want->x + m.left(), inner.y(), width, inner.height());
+    setFixedSize(width, inner.height());
+    scene_->setFixedWidth(width);
+}
+
+void MainWindow::ShowNotice(std::string_view text)
+{
+    // Called from inside a tick; the single-shot timer is not armed now, and
+    // stays off until the box is closed. The box holds the game, not the
+    // window: closing the window still ends the program at once.
+    timer_.stop();
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok, this);
+    box.setWindowModality(Qt::NonModal);
+    notice_ = &box;
+    ++notices_;
+    if (playback_ && playing_)
+        QTimer::singleShot(kPlaybackNoticeMs, &box, &QMessageBox::accept);
+    QEventLoop loop;
+    connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    box.show();
+    if (!closing_)
+        loop.exec();
+    notice_ = nullptr;
+    if (closing_)
+        return;
+    TakeKeyFocus();
+    // The box held the game still; pick up the beat from now.
+    clock_.Resync(TickClock::Clock::now());
 }
 
 void MainWindow::Tick()
@@ -211,19 +366,34 @@ void MainWindow::Tick()
     if (closing_ || inTick_)
         return;
     EnsureLoaded();
+    LookAtFrame();
     keys_.Flush();
+    DeliverPlayback();
+    if (closing_)
+        return;
     inTick_ = true;
     RunTick(world_);
     inTick_ = false;
     ++ticks_;
+    WriteTrace();
     if (closing_)
         return;
+    FollowModel();
     if (releaseAfterTick_) {
         releaseAfterTick_ = false;
         keys_.ReleaseAll();
     }
     SyncWidgets();
     scene_->update();
+}
+
+void MainWindow::WriteTrace()
+{
+    if (!trace_)
+        return;
+    traceLine_.clear();
+    replay::AppendTraceLine(traceLine_, ticks_, notices_, world_);
+    trace_->Write(traceLine_);
 }
 
 void MainWindow::OnTimer()
@@ -244,37 +414,31 @@ void MainWindow::Arm()
     timer_.start(clock_.DelayMs(TickClock::Clock::now()));
 }
 
-void MainWindow::OnStart()
-{
-    if (inTick_ || closing_)
-        return;
-    EnsureLoaded();
-    ClickStart(world_);
-    SyncWidgets();
-    scene_->update();
-}
+void MainWindow::OnStart() { Take({Input::Kind::Start}); }
 
-void MainWindow::OnNewGame()
-{
-    if (inTick_ || closing_)
-        return;
-    EnsureLoaded();
-    MenuStart(world_);
-    SyncWidgets();
-    scene_->update();
-}
+void MainWindow::OnNewGame() { Take({Input::Kind::MenuStart}); }
 
 void MainWindow::OnExit()
 {
-    MenuExit(world_);
-    if (world_.ExitRequested)
-        close();
+    if (!loaded_ || inTick_) {
+        close();  // nothing for the world to take: just go
+        return;
+    }
+    Take({Input::Kind::MenuExit});
 }
 
 void MainWindow::SyncWidgets()
 {
     if (start_->isVisible() != world_.cmdStart.Visible)
         start_->setVisible(world_.cmdStart.Visible);
+}
+
+void MainWindow::TakeKeyFocus()
+{
+    if (closing_)
+        return;
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::ReleaseHeldKeys()
@@ -286,6 +450,25 @@ void MainWindow::ReleaseHeldKeys()
         keys_.ReleaseAll();
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched != this &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
+        !QApplication::activePopupWidget() && !notice_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (GameKey(k->key()) >= 0 && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            // Say, the menu bar kept the focus after a menu closed with
+            // Escape: the key is the game's all the same.
+            if (e->type() == QEvent::KeyPress)
+                keyPressEvent(k);
+            else
+                keyReleaseEvent(k);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* e)
 {
     const int code = GameKey(e->key());
@@ -294,9 +477,8 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
         return;
     }
     e->accept();
-    if (inTick_ || closing_)
+    if (inTick_ || closing_ || !loaded_)
         return;  // meant for the notice box
-    EnsureLoaded();
     keys_.Press(code, e->timestamp());
 }
 
@@ -308,6 +490,8 @@ void MainWindow::keyReleaseEvent(QKeyEvent* e)
         return;
     }
     e->accept();
+    if (!loaded_)
+        return;
     if (inTick_)
         releaseAfterTick_ = true;
     else
@@ -331,11 +515,13 @@ void MainWindow::closeEvent(QCloseEvent* e)
 {
     closing_ = true;
     timer_.stop();
+    settle_.stop();
     // Closing the window ends the game even with the notice box open; its
     // tick finishes when the box's loop returns, and no other tick follows.
     if (notice_)
         notice_->reject();
     e->accept();
+    QMainWindow::closeEvent(e);
 }
 
 }  // namespace vz::view

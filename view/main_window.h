@@ -1,18 +1,30 @@
 // The game's one window: the scene, the Start button, the Game menu, the
-// keys, the tick timer and the notice box. It is also the world's window
-// frame: the world reads and sets the real window's outer geometry.
+// keys, the tick timer and the notice box.
+//
+// The world never touches the real window. It reads and writes a frame
+// model of its own; between ticks the real window follows the model, and
+// what the desktop does to the real window enters the world as a frame
+// input. Every input, the player's and the desktop's, reaches the world
+// through Take, so a recording of them replays the same game anywhere.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
+#include "core/input.h"
 #include "core/window_frame.h"
 #include "core/world.h"
+#include "tools/replay/recording.h"
+#include "tools/replay/script.h"
+#include "view/frame_follower.h"
 #include "view/key_filter.h"
 #include "view/scene_painter.h"
 #include "view/tick_clock.h"
@@ -24,39 +36,48 @@ namespace vz::view {
 
 class SceneView;
 
-class MainWindow final : public QMainWindow, public WindowFrame {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
+    struct Playback {
+        std::vector<replay::ScriptEvent> events;
+        FrameGeometry frame;  // the recorded frame at load
+        int twipsPerPixel = 0;
+    };
+
     struct Options {
         // Off in tests: nothing ticks unless Tick() is called.
         bool autoTick = true;
+        // Twips a logical pixel; 0 picks the smallest from 15 up at which
+        // the window fits the screen.
+        int twipsPerPixel = 0;
+        // Plays these inputs instead of the player's until they run out.
+        std::shared_ptr<const Playback> playback;
+        // Where the inputs the world takes are recorded, and its trace.
+        replay::LineFile* record = nullptr;
+        replay::LineFile* trace = nullptr;
     };
 
     explicit MainWindow(Options options);
     MainWindow() : MainWindow(Options{}) {}
     ~MainWindow() override;
 
-    // The outer frame, in twips. Left is measured from the left edge of the
-    // screen the window first appeared on, so that it fits the world's
-    // 16-bit fields however wide the desktop is.
-    float Width() const override;
-    float Height() const override;
-    float Left() const override;
-    void SetWidth(float twips) override;
-    void SetLeft(float twips) override;
-    void ShowNotice(std::string_view text) override;
-
-    // Runs the world's Load event, once. The window does it when it first
-    // appears, so that the frame the window manager gave it is the one the
-    // world records.
+    // Runs the world's Load event, once. The window does it once the window
+    // manager has framed it, so that the frame the world records is the one
+    // the player sees.
     void EnsureLoaded();
 
-    // One tick, followed by a repaint.
+    // One tick, with the inputs due before it, followed by a repaint.
     void Tick();
+
+    // The one door for input into the world: recorded, and ignored while a
+    // recording plays (all but Exit).
+    void Take(const Input& in);
 
     World& world() { return world_; }
     const World& world() const { return world_; }
+    const WindowFrame& frameModel() const { return frame_; }
     const SceneImages& images() const { return images_; }
     QWidget* scene() const;
     QPushButton* startButton() const { return start_; }
@@ -64,7 +85,16 @@ public:
     QAction* exitAction() const { return exit_; }
     // The notice box while it is open, otherwise null.
     QMessageBox* notice() const { return notice_; }
-    std::uint64_t ticks() const { return ticks_; }
+    std::int64_t ticks() const { return ticks_; }
+    int twipsPerPixel() const { return twips_; }
+    bool playing() const { return playing_; }
+    // The real window's outer frame, in pixels.
+    PixelFrame RealFrame() const;
+
+    // Chosen at start-up: the smallest density from 15 twips a pixel up at
+    // which a frame of `decorations` around the scene and the menu bar fits
+    // `available`.
+    static int FitTwipsPerPixel(QSize available, QSize decorations, int menuHeight);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -72,35 +102,71 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The world's frame: the model, with the notice box of this window.
+    class Frame final : public WindowFrame {
+    public:
+        explicit Frame(MainWindow& owner) : WindowFrame({}), owner_(owner) {}
+        void ShowNotice(std::string_view text) override { owner_.ShowNotice(text); }
+
+    private:
+        MainWindow& owner_;
+    };
+
+    void ShowNotice(std::string_view text);
     void OnTimer();
+    void OnSettle();
     void OnStart();
     void OnNewGame();
     void OnExit();
     void Arm();
     void ReleaseHeldKeys();
     void SyncWidgets();
-    QRect FrameRect() const;
+    void LookAtFrame();
+    void FollowModel();
+    void SetClientSize(QSize size);
+    void PlaceOnScreen();
+    void TakeKeyFocus();
+    void DeliverPlayback();
+    void WriteTrace();
+    QSize ClientSize() const;
 
+    Frame frame_;
     World world_;
     SceneImages images_;
     KeyFilter keys_;
     TickClock clock_;
     QTimer timer_;
+    QTimer settle_;
+    QElapsedTimer shownFor_;
     SceneView* scene_ = nullptr;
     QPushButton* start_ = nullptr;
     QAction* newGame_ = nullptr;
     QAction* exit_ = nullptr;
     QPointer<QMessageBox> notice_;
+    std::unique_ptr<FrameFollower> follower_;
+    std::unique_ptr<replay::Recorder> recorder_;
+    replay::LineFile* trace_;
+    std::shared_ptr<const Playback> playback_;
+    std::size_t nextEvent_ = 0;
 
     bool autoTick_;
+    bool fixedTwips_;
+    int twips_ = static_cast<int>(kTwipsPerPixel);
+    bool playing_ = false;
     bool loaded_ = false;
     bool inTick_ = false;
     bool releaseAfterTick_ = false;
     bool closing_ = false;
-    int originX_ = 0;  // screen x, in logical pixels, that Left is measured from
-    std::uint64_t ticks_ = 0;
+    bool fitted_ = false;
+    PixelFrame lastSettle_{};
+    int stableLooks_ = 0;
+    std::int64_t ticks_ = 0;
+    long long notices_ = 0;
+    std::string traceLine_;
 };
 
 }  // namespace vz::view

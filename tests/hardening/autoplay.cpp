@@ -13,30 +13,6 @@ constexpr int kGameKeys[] = {kKeySpace, kKeyLeft, kKeyUp, kKeyRight};
 
 }  // namespace
 
-void Deliver(World& w, const Input& in)
-{
-    switch (in.kind) {
-    case Input::Kind::Down: KeyDown(w, in.key); break;
-    case Input::Kind::Up: KeyUp(w, in.key); break;
-    case Input::Kind::Start: ClickStart(w); break;
-    case Input::Kind::MenuStart: MenuStart(w); break;
-    case Input::Kind::MenuExit: MenuExit(w); break;
-    }
-}
-
-std::string ScriptLine(std::int64_t tick, const Input& in)
-{
-    std::string line = std::to_string(tick);
-    switch (in.kind) {
-    case Input::Kind::Down: line += " down " + std::to_string(in.key); break;
-    case Input::Kind::Up: line += " up " + std::to_string(in.key); break;
-    case Input::Kind::Start: line += " start"; break;
-    case Input::Kind::MenuStart: line += " menu-start"; break;
-    case Input::Kind::MenuExit: line += " menu-exit"; break;
-    }
-    return line + '\n';
-}
-
 std::uint64_t Dice::Next()
 {
     state_ += 0x9E3779B97F4A7C15ull;

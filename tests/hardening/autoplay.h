@@ -9,21 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
 #include "core/world.h"
 
 namespace vz::hardening {
-
-struct Input {
-    enum class Kind { Down, Up, Start, MenuStart, MenuExit };
-    Kind kind = Kind::Start;
-    int key = 0;  // Down and Up only
-};
-
-// Hands the input to the world as the window would.
-void Deliver(World& w, const Input& in);
-
-// The input as a line of a replay script, delivered after `tick` ticks.
-std::string ScriptLine(std::int64_t tick, const Input& in);
 
 // A small random source of the player's own, apart from the game's.
 class Dice {

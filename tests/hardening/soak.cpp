@@ -7,6 +7,7 @@
 #include "core/headless_frame.h"
 #include "core/tick.h"
 #include "invariants.h"
+#include "tools/replay/script.h"
 
 namespace vz::hardening {
 
@@ -44,7 +45,7 @@ SoakReport SoakRun(std::uint64_t seed, std::int64_t ticks, std::string* script, 
             const bool shownBefore = w.cmdStart.Visible;
             Deliver(w, in);
             if (script)
-                *script += ScriptLine(r.ticks, in);
+                *script += replay::ScriptLine(r.ticks, in);
             if (w.ExitRequested) {
                 r.exited = true;
                 return r;

@@ -232,10 +232,9 @@ TEST(ParseScript, AcceptsCommentsBlanksTabsAndEqualTicks)
                             "s", events, error))
         << error;
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].kind, ScriptEvent::Kind::Down);
-    EXPECT_EQ(events[0].key, 37);
-    EXPECT_EQ(events[1].kind, ScriptEvent::Kind::Up);
-    EXPECT_EQ(events[2].kind, ScriptEvent::Kind::MenuStart);
+    EXPECT_EQ(events[0].input, Input::KeyDown(37));
+    EXPECT_EQ(events[1].input, Input::KeyUp(37));
+    EXPECT_EQ(events[2].input.kind, Input::Kind::MenuStart);
     EXPECT_EQ(events[3].tick, 9);
     EXPECT_TRUE(ParseScript("", "s", events, error));
     EXPECT_TRUE(events.empty());

@@ -36,7 +36,7 @@ TEST_F(WindowTest, AfterLoadShowsTheTitleSheetTheStartButtonAndTheMenu)
 
     // The world recorded the real outer frame.
     EXPECT_EQ(w().state.BaseWidth, frame().width() * 15);
-    EXPECT_EQ(win->Height(), static_cast<float>(frame().height() * 15));
+    EXPECT_EQ(win->frameModel().Height(), static_cast<float>(frame().height() * 15));
 }
 
 TEST_F(WindowTest, FirstPressShowsHowToPlaySecondStartsAGame)
@@ -228,7 +228,7 @@ TEST_F(WindowTest, WindowWidthAndLeftFollowTheScore)
     EXPECT_EQ(frame().x(), base.x() - 20);
     EXPECT_EQ(frame().y(), base.y());
     EXPECT_EQ(win->scene()->width(), 366 + 40) << "the client area grows to the right";
-    EXPECT_EQ(win->Width(), static_cast<float>(frame().width() * 15));
+    EXPECT_EQ(win->frameModel().Width(), static_cast<float>(frame().width() * 15));
 
     w().state.Score = 0;
     win->Tick();

@@ -131,7 +131,7 @@ TEST_F(WindowTest, AWindowResizedByThePlayerKeepsItsWidthAndMovesTheFloor)
     win->Tick();
     EXPECT_EQ(frame().width(), base.width());
     EXPECT_EQ(frame().height(), base.height() - 100);
-    EXPECT_EQ(win->Height(), static_cast<float>((base.height() - 100) * 15));
+    EXPECT_EQ(win->frameModel().Height(), static_cast<float>((base.height() - 100) * 15));
     EXPECT_TRUE(win->startButton()->isVisible()) << "the floor line rose with the bottom edge";
 }
 
@@ -144,7 +144,7 @@ TEST_F(WindowTest, AWindowGrownWiderThanTheScreen)
     EXPECT_GT(frame().width(), screen);
     EXPECT_EQ(frame().width(), base.width() + 1333);
     EXPECT_EQ(frame().x(), base.x() - 667);
-    EXPECT_EQ(win->Width(), static_cast<float>(frame().width() * 15));
+    EXPECT_EQ(win->frameModel().Width(), static_cast<float>(frame().width() * 15));
     const QImage shown = win->scene()->grab().toImage();
     EXPECT_EQ(shown.width(), 366 + 1333);
 }
@@ -157,8 +157,8 @@ TEST(WindowGeometry, StaysWithinWhatTheDisplayCanHold)
     win.Tick();
     EXPECT_LE(win.frameGeometry().width(), 32767);
     EXPECT_GE(win.frameGeometry().x(), -32767);
-    EXPECT_TRUE(std::isfinite(win.Width()));
-    EXPECT_TRUE(std::isfinite(win.Left()));
+    EXPECT_TRUE(std::isfinite(win.frameModel().Width()));
+    EXPECT_TRUE(std::isfinite(win.frameModel().Left()));
 }
 
 TEST_F(WindowTest, LosingTheFocusLetsGoOfHeldArrows)

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vodevevizer-replay: %s\n", error.c_str());
         std::fprintf(stderr,
                      "usage: vodevevizer-replay [--ticks N] [--script FILE] [--seed S] [--final] "
-                     "[--frame W H L]\n");
+                     "[--frame W H L] [--pixel T]\n");
         return 2;
     }
     return Run(options, events, stdout);

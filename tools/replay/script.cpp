@@ -113,6 +113,12 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::
             if (!ParseWhole(args[i + 3], -32768, 32767, out.frameLeft))
                 return bad(a, args[i + 3], "a left edge from -32768 to 32767");
             i += 3;
+        } else if (a == "--pixel") {
+            if (!need(i, 1, a))
+                return false;
+            if (!ParseWhole(args[i + 1], 1, 32767, out.pixel))
+                return bad(a, args[i + 1], "twips a pixel from 1 to 32767");
+            i += 1;
         } else {
             error = Quote(a) + ": unknown option";
             return false;
@@ -159,31 +165,65 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
             return fail("missing event after the tick");
 
         const std::string_view event = f[1];
+        using Kind = Input::Kind;
         std::size_t want = 0;
         if (event == "down" || event == "up") {
-            ev.kind = event == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Up;
+            ev.input.kind = event == "down" ? Kind::Down : Kind::Up;
             want = 1;
         } else if (event == "start") {
-            ev.kind = ScriptEvent::Kind::Start;
+            ev.input.kind = Kind::Start;
         } else if (event == "menu-start") {
-            ev.kind = ScriptEvent::Kind::MenuStart;
+            ev.input.kind = Kind::MenuStart;
         } else if (event == "menu-exit") {
-            ev.kind = ScriptEvent::Kind::MenuExit;
+            ev.input.kind = Kind::MenuExit;
+        } else if (event == "frame") {
+            ev.input.kind = Kind::Frame;
+            want = 3;
         } else {
             return fail("unknown event " + Quote(event) +
-                        " (expected down, up, start, menu-start or menu-exit)");
+                        " (expected down, up, start, menu-start, menu-exit or frame)");
         }
         if (f.size() < 2 + want)
-            return fail(std::string(event) + " needs a key code");
+            return fail(std::string(event) + (want == 1 ? " needs a key code" : " needs W H L"));
         if (f.size() > 2 + want)
             return fail("unexpected " + Quote(f[2 + want]) + " after " + std::string(event));
-        if (want == 1 && !ParseWhole(f[2], 0, 255, ev.key))
+        if (want == 1 && !ParseWhole(f[2], 0, 255, ev.input.key))
             return fail("expected a key code from 0 to 255, got " + Quote(f[2]));
+        if (want == 3) {
+            int width = 0, height = 0, left = 0;
+            if (!ParseWhole(f[2], 1, 32767, width))
+                return fail("expected a width from 1 to 32767, got " + Quote(f[2]));
+            if (!ParseWhole(f[3], 1, 32767, height))
+                return fail("expected a height from 1 to 32767, got " + Quote(f[3]));
+            if (!ParseWhole(f[4], -32768, 32767, left))
+                return fail("expected a left edge from -32768 to 32767, got " + Quote(f[4]));
+            ev.input.frame = {float(width), float(height), float(left)};
+        }
 
         lastTick = ev.tick;
         out.push_back(ev);
     }
     return true;
+}
+
+std::string ScriptLine(std::int64_t tick, const Input& in)
+{
+    std::string line = std::to_string(tick);
+    switch (in.kind) {
+    case Input::Kind::Down: line += " down " + std::to_string(in.key); break;
+    case Input::Kind::Up: line += " up " + std::to_string(in.key); break;
+    case Input::Kind::Start: line += " start"; break;
+    case Input::Kind::MenuStart: line += " menu-start"; break;
+    case Input::Kind::MenuExit: line += " menu-exit"; break;
+    case Input::Kind::Frame: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " frame %.9g %.9g %.9g", double(in.frame.Width),
+                      double(in.frame.Height), double(in.frame.Left));
+        line += buf;
+        break;
+    }
+    }
+    return line + '\n';
 }
 
 std::string PrintableName(std::string_view name)

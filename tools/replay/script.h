@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/input.h"
+
 namespace vz::replay {
 
 struct ScriptEvent {
-    enum class Kind { Down, Up, Start, MenuStart, MenuExit };
     std::int64_t tick = 0;  // delivered after this many ticks have run
-    Kind kind = Kind::Start;
-    int key = 0;            // down and up only
+    Input input;
     long line = 0;          // where it came from, for messages
 };
 
@@ -24,6 +24,9 @@ struct Options {
     bool final = false;
     // The window's outer frame at load, in twips.
     int frameWidth = 5610, frameHeight = 12260, frameLeft = 9060;
+    // Twips a pixel, for a frame kept on whole pixels as a real window's is;
+    // 0 keeps it exact.
+    int pixel = 0;
 };
 
 // Both parsers fill `error` with one line naming the option, or the file and
@@ -31,6 +34,9 @@ struct Options {
 bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error);
 bool ParseScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& out,
                  std::string& error);
+
+// The input as a script line, delivered after `tick` ticks, with its newline.
+std::string ScriptLine(std::int64_t tick, const Input& in);
 
 // A file name as it appears in messages: control characters are escaped, so
 // that a message stays one line.

@@ -200,17 +200,6 @@ void Objects(Json& j, const World& w)
     j.Close();
 }
 
-void Deliver(World& w, const ScriptEvent& ev)
-{
-    switch (ev.kind) {
-    case ScriptEvent::Kind::Down: KeyDown(w, ev.key); break;
-    case ScriptEvent::Kind::Up: KeyUp(w, ev.key); break;
-    case ScriptEvent::Kind::Start: ClickStart(w); break;
-    case ScriptEvent::Kind::MenuStart: MenuStart(w); break;
-    case ScriptEvent::Kind::MenuExit: MenuExit(w); break;
-    }
-}
-
 }  // namespace
 
 void AppendTraceLine(std::string& out, std::int64_t tick, long long notices, const World& w)
@@ -232,7 +221,7 @@ void AppendTraceLine(std::string& out, std::int64_t tick, long long notices, con
 int Run(const Options& options, const std::vector<ScriptEvent>& events, std::FILE* out)
 {
     HeadlessFrame frame(float(options.frameWidth), float(options.frameHeight),
-                        float(options.frameLeft));
+                        float(options.frameLeft), options.pixel);
     World w = MakeWorld(frame, options.seed);
     Load(w);
 
@@ -255,7 +244,7 @@ int Run(const Options& options, const std::vector<ScriptEvent>& events, std::FIL
     // Events for the state after `tick` ticks; false once Exit is chosen.
     const auto deliver = [&] {
         while (next < events.size() && events[next].tick == tick) {
-            Deliver(w, events[next++]);
+            Deliver(w, events[next++].input);
             if (w.ExitRequested)
                 return false;
         }

@@ -1,0 +1,92 @@
+#include "tools/replay/recording.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/replay/script.h"
+
+namespace vz::replay {
+
+std::unique_ptr<LineFile> LineFile::Create(const std::string& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = PrintableName(path) + ": cannot write: " + std::strerror(errno);
+        return nullptr;
+    }
+    return std::unique_ptr<LineFile>(new LineFile(fd, PrintableName(path)));
+}
+
+LineFile::~LineFile() { ::close(fd_); }
+
+void LineFile::Write(std::string_view text)
+{
+    if (failed_)
+        return;
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd_, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed_ = true;
+            std::fprintf(stderr, "vodevevizer: %s: cannot write: %s\n", name_.c_str(),
+                         std::strerror(errno));
+            return;
+        }
+        text.remove_prefix(std::size_t(n));
+    }
+}
+
+void Recorder::Begin(std::string_view program, const FrameGeometry& g, int twipsPerPixel)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "# %.*s recording\n# replay with: --frame %.9g %.9g %.9g --pixel %d\n",
+                  int(program.size()), program.data(), double(g.Width), double(g.Height),
+                  double(g.Left), twipsPerPixel);
+    file_.Write(line);
+}
+
+void Recorder::Take(std::int64_t ticks, const Input& in) { file_.Write(ScriptLine(ticks, in)); }
+
+void Recorder::End(std::int64_t ticks)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    file_.Write("# ended after " + std::to_string(ticks) + " ticks\n");
+}
+
+std::vector<std::string> ReplayArguments(std::string_view script)
+{
+    constexpr std::string_view kMark = "# replay with:";
+    std::size_t pos = 0;
+    while (pos < script.size()) {
+        std::size_t eol = script.find('\n', pos);
+        if (eol == std::string_view::npos)
+            eol = script.size();
+        std::string_view line = script.substr(pos, eol - pos);
+        pos = eol + 1;
+        if (!line.starts_with(kMark))
+            continue;
+        line.remove_prefix(kMark.size());
+        std::vector<std::string> args;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+                ++i;
+            const std::size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                ++i;
+            if (i > start)
+                args.emplace_back(line.substr(start, i - start));
+        }
+        return args;
+    }
+    return {};
+}
+
+}  // namespace vz::replay
