@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -173,9 +174,8 @@ PixelFrame MainWindow::RealFrame() const
 // smaller: the player cannot resize it, and tiling window managers float it.
 void MainWindow::SetClientSize(QSize size)
 {
-    const int menu = menuBar()->sizeHint().height();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     scene_->setFixedSize(size);
-    setFixedSize(size.width(), size.height() + menu);
     start_->setGeometry(Pixels(world_.cmdStart.Left, twips_), Pixels(world_.cmdStart.Top, twips_),
                         Pixels(world_.cmdStart.Width, twips_), Pixels(world_.cmdStart.Height, twips_));
 }
@@ -323,15 +323,13 @@ void MainWindow::FollowModel()
     if (!want)
         return;
     // Asked for by the client area, in one request: the frame's borders stay
-    // as they are and its top does not move.
+    // as they are and its top does not move. The layout then fixes the
+    // window's size to the same.
     const QMargins m = h->frameMargins();
     const QRect inner = h->geometry();
     const int width = std::max(1, want->width - m.left() - m.right());
-    setMinimumSize(std::min(width, minimumWidth()), minimumHeight());
-    setMaximumSize(std::max(width, maximumWidth()), maximumHeight());
-    h->setGeometry(want->x + m.left(), inner.y(), width, inner.height());
-    setFixedSize(width, inner.height());
     scene_->setFixedWidth(width);
+    h->setGeometry(want->x + m.left(), inner.y(), width, inner.height());
 }
 
 void MainWindow::ShowNotice(std::string_view text)
