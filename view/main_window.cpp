@@ -39,9 +39,6 @@ constexpr int kSettleLookMs = 10;
 // Looks at an unchanged frame before it counts as settled.
 constexpr int kSettledLooks = 3;
 
-// A notice box during playback closes by itself after this long.
-constexpr int kPlaybackNoticeMs = 2000;
-
 int Pixels(double twips, int twipsPerPixel)
 {
     return WholePixels(twips, twipsPerPixel, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
@@ -92,6 +89,8 @@ MainWindow::MainWindow(Options options)
       keys_([this](int code, bool down) { Take(down ? Input::KeyDown(code) : Input::KeyUp(code)); }),
       trace_(options.trace),
       playback_(std::move(options.playback)),
+      now_(std::move(options.now)),
+      playbackNoticeMs_(options.playbackNoticeMs),
       autoTick_(options.autoTick),
       fixedTwips_(options.twipsPerPixel > 0)
 {
@@ -140,7 +139,13 @@ MainWindow::~MainWindow()
     closing_ = true;
     timer_.stop();
     qApp->removeEventFilter(this);
-    if (recorder_ && loaded_)
+    EndRecording();
+}
+
+// The recording says how many ticks the game ran, once the last one ended.
+void MainWindow::EndRecording()
+{
+    if (recorder_ && loaded_ && !inTick_)
         recorder_->End(ticks_);
 }
 
@@ -265,10 +270,8 @@ void MainWindow::EnsureLoaded()
     WriteTrace();
     SyncWidgets();
     scene_->update();
-    if (autoTick_) {
-        clock_.Start(TickClock::Clock::now());
-        Arm();
-    }
+    clock_.Start(now_());
+    Arm();
 }
 
 void MainWindow::Take(const Input& in)
@@ -345,7 +348,7 @@ void MainWindow::ShowNotice(std::string_view text)
     notice_ = &box;
     ++notices_;
     if (playback_ && playing_)
-        QTimer::singleShot(kPlaybackNoticeMs, &box, &QMessageBox::accept);
+        QTimer::singleShot(playbackNoticeMs_, &box, &QMessageBox::accept);
     QEventLoop loop;
     connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
     box.show();
@@ -356,7 +359,7 @@ void MainWindow::ShowNotice(std::string_view text)
         return;
     TakeKeyFocus();
     // The box held the game still; pick up the beat from now.
-    clock_.Resync(TickClock::Clock::now());
+    clock_.Resync(now_());
 }
 
 void MainWindow::Tick()
@@ -374,8 +377,10 @@ void MainWindow::Tick()
     inTick_ = false;
     ++ticks_;
     WriteTrace();
-    if (closing_)
+    if (closing_) {
+        EndRecording();  // closed while the notice box held this tick
         return;
+    }
     FollowModel();
     if (releaseAfterTick_) {
         releaseAfterTick_ = false;
@@ -396,20 +401,25 @@ void MainWindow::WriteTrace()
 
 void MainWindow::OnTimer()
 {
-    if (closing_)
+    Pulse();
+    Arm();
+}
+
+void MainWindow::Pulse()
+{
+    if (closing_ || !loaded_ || inTick_)
         return;
-    if (clock_.Due(TickClock::Clock::now())) {
-        clock_.Advance(TickClock::Clock::now());
+    if (clock_.Due(now_())) {
+        clock_.Advance(now_());
         Tick();  // a notice box inside resynchronises the clock
     }
-    Arm();
 }
 
 void MainWindow::Arm()
 {
     if (closing_ || !autoTick_)
         return;
-    timer_.start(clock_.DelayMs(TickClock::Clock::now()));
+    timer_.start(clock_.DelayMs(now_()));
 }
 
 void MainWindow::OnStart() { Take({Input::Kind::Start}); }
@@ -518,6 +528,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
     // tick finishes when the box's loop returns, and no other tick follows.
     if (notice_)
         notice_->reject();
+    EndRecording();
     e->accept();
     QMainWindow::closeEvent(e);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,10 @@ public:
         // Where the inputs the world takes are recorded, and its trace.
         replay::LineFile* record = nullptr;
         replay::LineFile* trace = nullptr;
+        // The clock the ticks are paced by; tests pass one of their own.
+        std::function<TickClock::Clock::time_point()> now = TickClock::Clock::now;
+        // During playback a notice box closes by itself after this long.
+        int playbackNoticeMs = 2000;
     };
 
     explicit MainWindow(Options options);
@@ -70,6 +75,10 @@ public:
 
     // One tick, with the inputs due before it, followed by a repaint.
     void Tick();
+
+    // What the tick timer does when it fires: a tick, if one is due by the
+    // clock.
+    void Pulse();
 
     // The one door for input into the world: recorded, and ignored while a
     // recording plays (all but Exit).
@@ -132,6 +141,7 @@ private:
     void TakeKeyFocus();
     void DeliverPlayback();
     void WriteTrace();
+    void EndRecording();
     QSize ClientSize() const;
 
     Frame frame_;
@@ -151,6 +161,8 @@ private:
     std::unique_ptr<replay::Recorder> recorder_;
     replay::LineFile* trace_;
     std::shared_ptr<const Playback> playback_;
+    std::function<TickClock::Clock::time_point()> now_;
+    int playbackNoticeMs_;
     std::size_t nextEvent_ = 0;
 
     bool autoTick_;

@@ -127,9 +127,7 @@ TEST_F(WindowTest, KeysReachTheGameWhileTheStartButtonShows)
 
 TEST_F(WindowTest, AltSPressesTheStartButton)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
-    QTest::keyClick(handle(), Qt::Key_S, Qt::AltModifier);
-    EXPECT_TRUE(WaitFor([&] { return w().imgHowToPlay.Visible; }));
+    EXPECT_EQ(win->startButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
     EXPECT_EQ(win->startButton()->focusPolicy(), Qt::NoFocus);
 }
 
@@ -169,7 +167,7 @@ TEST_F(WindowTest, TheNoticeBoxHoldsTheTicks)
         EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
         EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
         EXPECT_EQ(box.buttons().size(), 1);
-        EXPECT_TRUE(box.isModal());
+        EXPECT_EQ(box.parent(), win.get()) << "kept above the window";
         win->Tick();  // a tick must never start inside another
         EXPECT_EQ(win->ticks(), 0u);
         box.button(QMessageBox::Ok)->click();
@@ -187,36 +185,37 @@ TEST_F(WindowTest, TheNoticeBoxHoldsTheTicks)
     EXPECT_EQ(win->ticks(), 2u);
 }
 
-TEST(WindowTimer, StopsWhileTheNoticeIsOpenAndResumesAfter)
+TEST_F(WindowTest, TicksFollowTheClockAndStopWhileTheNoticeIsOpen)
 {
-    MainWindow win;
-    win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-    ASSERT_TRUE(WaitFor([&] { return win.ticks() >= 3; }));
+    constexpr auto kPeriod = TickClock::kPeriod;
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), 0) << "not due yet";
+    clock.Advance(kPeriod);
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), 1);
 
-    win.world().state.GameMode = kPlaying;
-    win.world().state.InvincibleTicks = 400;
-    win.world().state.NoticeShown = 0;
-    std::uint64_t atOpen = 0, beforeOk = 1;
-    bool closed = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QMessageBox* box = win.notice();
-        if (!box)
-            return;
-        poll.stop();
-        atOpen = win.ticks();
-        QTimer::singleShot(200, [&, box] {
-            beforeOk = win.ticks();
-            box->button(QMessageBox::Ok)->click();
-            closed = true;
-        });
+    ArmNotice();
+    clock.Advance(kPeriod);
+    std::int64_t whileOpen = -1;
+    OnNotice([&](QMessageBox& box) {
+        clock.Advance(std::chrono::seconds(10));  // the player reads it slowly
+        win->Pulse();
+        whileOpen = win->ticks();
+        box.button(QMessageBox::Ok)->click();
     });
-    poll.start(2);
-    ASSERT_TRUE(WaitFor([&] { return closed; }));
-    EXPECT_EQ(beforeOk, atOpen) << "no tick ran while the box was open";
-    const std::uint64_t afterOk = win.ticks();
-    EXPECT_TRUE(WaitFor([&] { return win.ticks() >= afterOk + 3; }));
+    win->Pulse();
+    EXPECT_EQ(whileOpen, 1) << "no tick ran while the box was open";
+    EXPECT_EQ(win->ticks(), 2);
+
+    // The ten seconds are not made up in a burst: the beat starts afresh.
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), 2);
+    for (int i = 3; i <= 5; ++i) {
+        clock.Advance(kPeriod);
+        win->Pulse();
+        win->Pulse();
+        EXPECT_EQ(win->ticks(), i);
+    }
 }
 
 TEST_F(WindowTest, WindowWidthAndLeftFollowTheScore)

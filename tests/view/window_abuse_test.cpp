@@ -20,62 +20,43 @@ TEST_F(WindowTest, ClosingTheWindowWhileTheNoticeIsOpenStopsTheTicks)
     win.reset();
 }
 
-// Runs the real event loop with the timer ticking until the program ends by
-// itself; `drive` is called every few milliseconds from inside it.
-int RunProgram(MainWindow& win, const std::function<void()>& drive)
+// Runs the program's event loop until the program ends by itself, with
+// `drive` run first from inside it.
+int RunProgram(const std::function<void()>& drive)
 {
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, drive);
-    poll.start(2);
-    QTimer guard;  // a program that does not end fails the test, not the run
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(10000);
-    win.show();
+    QTimer::singleShot(0, drive);
     return QApplication::exec();
 }
 
-TEST(WindowClose, ClosingDuringTheNoticeEndsTheProgram)
+TEST_F(WindowTest, ClosingDuringTheNoticeEndsTheProgram)
 {
-    auto win = std::make_unique<MainWindow>();
-    int step = 0;
-    std::uint64_t ticksAtClose = 0;
-    const int rc = RunProgram(*win, [&] {
-        if (step == 0 && win->ticks() >= 2) {
-            win->world().state.GameMode = kPlaying;
-            win->world().state.InvincibleTicks = 400;
-            win->world().state.NoticeShown = 0;
-            step = 1;
-        } else if (step == 1 && win->notice()) {
-            ticksAtClose = win->ticks();
-            win->close();  // from inside the box's loop, as a window manager would
-            step = 2;
-        }
+    win->Tick();
+    ArmNotice();
+    const int rc = RunProgram([&] {
+        OnNotice([&](QMessageBox&) { win->close(); });  // as a window manager would
+        win->Tick();
     });
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(step, 2);
     EXPECT_FALSE(win->isVisible());
     EXPECT_EQ(win->notice(), nullptr);
-    EXPECT_EQ(win->ticks(), ticksAtClose + 1) << "the held tick ran to its end, no other";
-    QTest::qWait(50);
-    EXPECT_EQ(win->ticks(), ticksAtClose + 1);
+    EXPECT_EQ(win->ticks(), 2) << "the held tick ran to its end, no other";
+    clock.Advance(std::chrono::seconds(1));
+    win->Pulse();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win->ticks(), 2);
     win.reset();
-    QTest::qWait(50);  // a stray timer would now fire into a dead window
+    QCoreApplication::processEvents();  // a stray timer would now fire into a dead window
 }
 
-TEST(WindowClose, ExitEndsTheProgramAtOnce)
+TEST_F(WindowTest, ExitEndsTheProgramAtOnce)
 {
-    MainWindow win;
-    bool chosen = false;
-    const int rc = RunProgram(win, [&] {
-        if (!chosen && win.ticks() >= 2) {
-            chosen = true;
-            win.exitAction()->trigger();
-        }
+    const int rc = RunProgram([&] {
+        win->Tick();
+        win->exitAction()->trigger();
     });
     EXPECT_EQ(rc, 0);
-    EXPECT_TRUE(win.world().ExitRequested);
-    EXPECT_FALSE(win.isVisible());
+    EXPECT_TRUE(w().ExitRequested);
+    EXPECT_FALSE(win->isVisible());
 }
 
 TEST_F(WindowTest, KeysDuringTheNoticeDoNotReachTheGameNorStayStuck)
@@ -113,7 +94,17 @@ TEST_F(WindowTest, AWindowMovedByThePlayerIsPutBackSideways)
     EXPECT_EQ(frame().y(), base.y() + 30) << "a vertical move stays";
 }
 
-TEST_F(WindowTest, AWindowResizedByThePlayerKeepsItsWidthAndMovesTheFloor)
+TEST_F(WindowTest, ThePlayerCannotResizeTheWindow)
+{
+    EXPECT_EQ(win->minimumSize(), win->maximumSize());
+    const QRect base = frame();
+    win->resize(win->width() + 40, win->height() - 100);
+    win->Tick();
+    EXPECT_EQ(frame(), base);
+    EXPECT_EQ(win->frameModel().Height(), static_cast<float>(base.height() * 15));
+}
+
+TEST_F(WindowTest, AFrameChangedFromOutsideReachesTheRulesAsAFrameInput)
 {
     win->startButton()->click();
     win->startButton()->click();
@@ -127,25 +118,31 @@ TEST_F(WindowTest, AWindowResizedByThePlayerKeepsItsWidthAndMovesTheFloor)
     win->Tick();
     ASSERT_FALSE(win->startButton()->isVisible());
 
-    win->resize(win->width() + 40, win->height() - 100);
+    // A window manager's constraint, not the player: the window gets shorter.
+    const QRect inner = handle()->geometry();
+    handle()->setGeometry(inner.x(), inner.y(), inner.width(), inner.height() - 100);
     win->Tick();
-    EXPECT_EQ(frame().width(), base.width());
-    EXPECT_EQ(frame().height(), base.height() - 100);
     EXPECT_EQ(win->frameModel().Height(), static_cast<float>((base.height() - 100) * 15));
     EXPECT_TRUE(win->startButton()->isVisible()) << "the floor line rose with the bottom edge";
 }
 
-TEST_F(WindowTest, AWindowGrownWiderThanTheScreen)
+TEST(WindowGrowth, AWindowGrownWiderThanTheScreen)
 {
-    const QRect base = frame();
-    const int screen = handle()->screen()->geometry().width();
-    w().state.Score = 1000000;  // 20000 twips: 1333 pixels wider
-    win->Tick();
-    EXPECT_GT(frame().width(), screen);
-    EXPECT_EQ(frame().width(), base.width() + 1333);
-    EXPECT_EQ(frame().x(), base.x() - 667);
-    EXPECT_EQ(win->frameModel().Width(), static_cast<float>(frame().width() * 15));
-    const QImage shown = win->scene()->grab().toImage();
+    MainWindow win(MainWindow::Options{.autoTick = false, .twipsPerPixel = 15});
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    win.windowHandle()->setPosition(1000, 100);
+    win.EnsureLoaded();
+    const QRect base = win.windowHandle()->frameGeometry();
+    const int screen = win.windowHandle()->screen()->geometry().width();
+    win.world().state.Score = 1000000;  // 20000 twips: 1333 pixels wider
+    win.Tick();
+    const QRect grown = win.windowHandle()->frameGeometry();
+    EXPECT_GT(grown.width(), screen);
+    EXPECT_EQ(grown.width(), base.width() + 1333);
+    EXPECT_EQ(grown.x(), base.x() - 667);
+    EXPECT_EQ(win.frameModel().Width(), static_cast<float>(grown.width() * 15));
+    const QImage shown = win.scene()->grab().toImage();
     EXPECT_EQ(shown.width(), 366 + 1333);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -19,22 +20,41 @@
 
 namespace vz::view {
 
-// Runs the event loop until `done` holds, for at most a few seconds.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 3000)
-{
-    for (int waited = 0; !done(); waited += 10) {
-        if (waited >= ms)
-            return false;
-        QTest::qWait(10);
+// Time as the tests say it is: the window's ticks follow it, never the
+// wall clock.
+struct FakeClock {
+    TickClock::Clock::time_point now{std::chrono::hours(1)};
+    std::function<TickClock::Clock::time_point()> Source()
+    {
+        return [this] { return now; };
     }
-    return true;
+    void Advance(TickClock::Duration d) { now += d; }
+};
+
+// Runs `then` from inside the notice box's own loop, as soon as it runs.
+inline void OnNotice(MainWindow& win, std::function<void(QMessageBox&)> then)
+{
+    QTimer::singleShot(0, &win, [&win, then] {
+        QMessageBox* box = win.notice();
+        ASSERT_NE(box, nullptr) << "the notice box did not open";
+        then(*box);
+    });
+}
+
+// The next played tick opens the notice box.
+inline void ArmNotice(World& w)
+{
+    w.state.GameMode = kPlaying;
+    w.state.InvincibleTicks = 400;
+    w.state.NoticeShown = 0;
 }
 
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        win = std::make_unique<MainWindow>(MainWindow::Options{.autoTick = false});
+        win = std::make_unique<MainWindow>(
+            MainWindow::Options{.autoTick = false, .twipsPerPixel = 15, .now = clock.Source()});
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
         win->EnsureLoaded();
@@ -44,30 +64,8 @@ protected:
     World& w() const { return win->world(); }
     QRect frame() const { return handle()->frameGeometry(); }
 
-    // The next played tick opens the notice box.
-    void ArmNotice()
-    {
-        w().state.GameMode = kPlaying;
-        w().state.InvincibleTicks = 400;
-        w().state.NoticeShown = 0;
-    }
-
-    // Runs `then` from inside the notice box's own loop, once it is open.
-    void OnNotice(std::function<void(QMessageBox&)> then)
-    {
-        auto* poll = new QTimer(win.get());
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, [this, poll, tries, then] {
-            if (QMessageBox* box = win->notice()) {
-                poll->deleteLater();
-                poll->stop();
-                then(*box);
-            } else if (++*tries > 400) {
-                poll->stop();  // never opened; the test's own checks fail
-            }
-        });
-        poll->start(5);
-    }
+    void ArmNotice() { vz::view::ArmNotice(w()); }
+    void OnNotice(std::function<void(QMessageBox&)> then) { vz::view::OnNotice(*win, then); }
 
     // A key event with a timestamp of our choosing, as X11 sends them.
     void SendKey(QEvent::Type type, Qt::Key key, ulong timestamp)
@@ -77,6 +75,7 @@ protected:
         QApplication::sendEvent(win.get(), &e);
     }
 
+    FakeClock clock;
     std::unique_ptr<MainWindow> win;
 };
 

@@ -1,0 +1,79 @@
+// The game's command line: GNU conventions, Qt's options passed on, and one
+// clear message for anything else.
+#include <gtest/gtest.h>
+
+#include "view/command_line.h"
+
+namespace vz::view {
+namespace {
+
+std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* error = nullptr)
+{
+    args.insert(args.begin(), "vodevevizer");
+    std::string e;
+    auto cl = ParseCommandLine(args, e);
+    if (error)
+        *error = e;
+    return cl;
+}
+
+TEST(CommandLine, NoOptionsIsThePlainGame)
+{
+    const auto cl = Parse({});
+    ASSERT_TRUE(cl);
+    EXPECT_FALSE(cl->record || cl->play || cl->trace || cl->help || cl->version);
+    EXPECT_EQ(cl->qtArgs, std::vector<std::string>{"vodevevizer"});
+}
+
+TEST(CommandLine, FilesBySpaceOrEqualsAndTheLastOneWins)
+{
+    const auto cl = Parse({"--record", "a.rec", "--trace=t.jsonl", "--play", "p", "--record=b.rec"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(*cl->record, "b.rec");
+    EXPECT_EQ(*cl->trace, "t.jsonl");
+    EXPECT_EQ(*cl->play, "p");
+    const auto dashFile = Parse({"--record", "-odd-name"});
+    ASSERT_TRUE(dashFile);
+    EXPECT_EQ(*dashFile->record, "-odd-name") << "the word after the option is its file";
+}
+
+TEST(CommandLine, QtOptionsPassThrough)
+{
+    const auto cl = Parse({"-platform", "xcb", "--trace", "t", "-reverse", "--"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(cl->qtArgs, (std::vector<std::string>{"vodevevizer", "-platform", "xcb", "-reverse"}));
+    EXPECT_TRUE(cl->qtPlatformGiven);
+    EXPECT_FALSE(Parse({"-style", "fusion"})->qtPlatformGiven);
+}
+
+TEST(CommandLine, HelpAndVersion)
+{
+    EXPECT_TRUE(Parse({"--help"})->help);
+    EXPECT_TRUE(Parse({"--version"})->version);
+}
+
+TEST(CommandLine, AnythingElseIsRefusedWithOneLine)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--recrod", "x"}, "unrecognized option '--recrod'"},
+        {{"-x"}, "unrecognized option '-x'"},
+        {{"--record"}, "option '--record' requires a file name"},
+        {{"--play="}, "option '--play' requires a file name"},
+        {{"--trace", ""}, "option '--trace' requires a file name"},
+        {{"game.rec"}, "unexpected argument 'game.rec'"},
+        {{"--", "game.rec"}, "unexpected argument 'game.rec'"},
+        {{"-platform"}, "option '-platform' requires a value"},
+        {{"--help=yes"}, "unrecognized option '--help=yes'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+}  // namespace
+}  // namespace vz::view
