@@ -229,9 +229,13 @@ void MainWindow::OnSettle()
         fitted_ = true;
         const QScreen* s = ScreenOf(*this);
         if (!fixedTwips_ && s) {
-            const QRect avail = s->availableGeometry();
+            // At a fractional scale the screen's logical size is rounded:
+            // keep a pixel in hand.
+            const qreal ratio = s->devicePixelRatio();
+            const int spare = ratio == std::floor(ratio) ? 0 : 1;
+            const QSize avail = s->availableGeometry().size() - QSize(spare, spare);
             const QMargins m = h->frameMargins();
-            const int t = FitTwipsPerPixel(avail.size(), QSize(m.left() + m.right(), m.top() + m.bottom()),
+            const int t = FitTwipsPerPixel(avail, QSize(m.left() + m.right(), m.top() + m.bottom()),
                                            menuBar()->sizeHint().height());
             if (t != twips_) {
                 twips_ = t;

@@ -236,3 +236,58 @@ TEST_F(WindowTest, WindowWidthAndLeftFollowTheScore)
 
 }  // namespace
 }  // namespace vz::view
+
+namespace vz::view {
+namespace {
+
+TEST_F(WindowTest, AfterAMenuClosesTheKeysGoBackToTheGame)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    win->startButton()->click();
+    win->startButton()->click();
+    win->Tick();
+    ASSERT_EQ(w().state.GameMode, kPlaying);
+
+    // Opened with the mouse, closed with Escape: the menu bar keeps the
+    // keyboard, as it does on the desktop.
+    QMenu* game = win->menuBar()->actions()[0]->menu();
+    win->menuBar()->setActiveAction(win->menuBar()->actions()[0]);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    QTest::keyClick(game, Qt::Key_Escape);
+    ASSERT_FALSE(game->isVisible());
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : win->menuBar();
+
+    QTest::keyClick(focus, Qt::Key_Space);
+    EXPECT_EQ(w().state.GameMode, kPaused) << "Space pauses";
+    EXPECT_FALSE(game->isVisible()) << "and does not open the menu again";
+    QTest::keyPress(focus, Qt::Key_Left);
+    EXPECT_EQ(w().state.LeftHeld, 1);
+}
+
+TEST(WindowFocus, TheWindowTakesTheKeyboardWhenFirstShown)
+{
+    MainWindow win(MainWindow::Options{.autoTick = false, .twipsPerPixel = 15});
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    EXPECT_EQ(QApplication::focusWidget(), &win);
+}
+
+TEST(WindowFit, PicksTheSmallestDensityAtWhichTheWindowFits)
+{
+    const struct {
+        QSize available, decorations;
+        int twips;
+    } cases[] = {
+        {{1280, 1024}, {2, 21}, 15},   // roomy
+        {{1366, 768}, {2, 21}, 17},    // a common laptop
+        {{1366, 768}, {0, 0}, 16},     // no window manager
+        {{853, 683}, {2, 21}, 19},     // 1280 x 1024 at a scale of 1.5
+        {{300, 200}, {2, 21}, 60},     // nothing fits: as small as it gets
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainWindow::FitTwipsPerPixel(c.available, c.decorations, 19), c.twips)
+            << c.available.width() << "x" << c.available.height();
+}
+
+}  // namespace
+}  // namespace vz::view

@@ -1,0 +1,209 @@
+// The window records what the world took, and the replay tool and the
+// window's own playback give back the very same game, byte for byte.
+#include <QAction>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tests/view/window_fixture.h"
+#include "tools/replay/recording.h"
+#include "tools/replay/script.h"
+#include "tools/replay/trace.h"
+
+namespace vz::view {
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What `vodevevizer-replay` prints for a recording, run with the options
+// its header gives and for as many ticks as it says the game ran.
+std::string Replay(const std::string& recording)
+{
+    std::vector<replay::ScriptEvent> events;
+    std::string error;
+    EXPECT_TRUE(replay::ParseScript(recording, "recording", events, error)) << error;
+    std::vector<std::string> args = replay::ReplayArguments(recording);
+    const std::size_t at = recording.rfind("# ended after ");
+    EXPECT_NE(at, std::string::npos) << "the recording says how long the game ran";
+    args.push_back("--ticks");
+    args.push_back(std::to_string(std::stoll(recording.substr(at + 14))));
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    replay::Options options;
+    EXPECT_TRUE(replay::ParseOptions(views, options, error)) << error;
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(replay::Run(options, events, out), 0);
+    std::rewind(out);
+    std::string text;
+    char buf[1 << 16];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;)
+        text.append(buf, n);
+    std::fclose(out);
+    return text;
+}
+
+class RecordingTest : public ::testing::Test {
+protected:
+    struct Files {
+        std::unique_ptr<replay::LineFile> record, trace;
+    };
+
+    Files Open(const std::string& name)
+    {
+        std::string error;
+        Files f{replay::LineFile::Create(Path(name + ".rec"), error),
+                replay::LineFile::Create(Path(name + ".jsonl"), error)};
+        EXPECT_TRUE(f.record && f.trace) << error;
+        return f;
+    }
+
+    std::unique_ptr<MainWindow> Show(MainWindow::Options options)
+    {
+        options.autoTick = false;
+        options.twipsPerPixel = 15;
+        options.now = clock.Source();
+        auto win = std::make_unique<MainWindow>(std::move(options));
+        win->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        win->EnsureLoaded();
+        return win;
+    }
+
+    std::string Path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    static void Key(MainWindow& win, QEvent::Type type, Qt::Key key, ulong timestamp)
+    {
+        QKeyEvent e(type, key, Qt::NoModifier);
+        e.setTimestamp(timestamp);
+        QApplication::sendEvent(&win, &e);
+    }
+
+    // A short game as a player gives it: Start twice, steer, fire, pause,
+    // the window dragged and squeezed from outside, a new game, Exit.
+    void Play(MainWindow& win)
+    {
+        ulong t = 1000;
+        win.startButton()->click();
+        win.Tick();
+        win.startButton()->click();
+        Key(win, QEvent::KeyPress, Qt::Key_Left, t);
+        for (int i = 0; i < 120; ++i) {
+            if (i == 30)
+                Key(win, QEvent::KeyPress, Qt::Key_Up, t += 5);
+            if (i == 60) {
+                Key(win, QEvent::KeyRelease, Qt::Key_Left, t += 5);
+                Key(win, QEvent::KeyPress, Qt::Key_Space, t += 5);
+            }
+            if (i == 70)
+                Key(win, QEvent::KeyPress, Qt::Key_Space, t += 5);
+            if (i == 80) {
+                const QRect inner = win.windowHandle()->geometry();
+                win.windowHandle()->setGeometry(inner.x() + 40, inner.y(), inner.width(), inner.height() - 60);
+            }
+            if (i == 90)
+                Key(win, QEvent::KeyPress, Qt::Key_Right, t += 5);
+            win.Tick();
+        }
+        // Fall out of the bottom, then start again.
+        while (!win.world().cmdStart.Visible && win.ticks() < 3000)
+            win.Tick();
+        Key(win, QEvent::KeyRelease, Qt::Key_Right, t += 5);
+        win.startButton()->click();
+        for (int i = 0; i < 40; ++i)
+            win.Tick();
+        win.exitAction()->trigger();
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+};
+
+TEST_F(RecordingTest, TheReplayToolAndPlaybackGiveTheWindowsOwnTrace)
+{
+    {
+        Files f = Open("a");
+        auto win = Show({.record = f.record.get(), .trace = f.trace.get()});
+        Play(*win);
+        EXPECT_FALSE(win->isVisible());
+    }
+    const std::string recording = ReadAll(Path("a.rec"));
+    const std::string trace = ReadAll(Path("a.jsonl"));
+    EXPECT_TRUE(recording.starts_with("# vodevevizer " VZ_VERSION " recording\n# replay with: --frame "))
+        << recording.substr(0, 80);
+    EXPECT_NE(recording.find(" frame "), std::string::npos) << "the squeeze was recorded";
+    EXPECT_NE(recording.find(" menu-exit\n# ended after "), std::string::npos);
+    ASSERT_GT(trace.size(), 0u);
+    EXPECT_EQ(Replay(recording), trace) << "the replay tool computes the game the window showed";
+
+    // The recording played back in the window, which is squeezed no more.
+    std::string error;
+    auto playback = std::make_shared<MainWindow::Playback>();
+    ASSERT_TRUE(replay::ParseScript(recording, "a.rec", playback->events, error)) << error;
+    const std::vector<std::string> header = replay::ReplayArguments(recording);
+    replay::Options o;
+    ASSERT_TRUE(replay::ParseOptions({header.begin(), header.end()}, o, error)) << error;
+    playback->frame = {float(o.frameWidth), float(o.frameHeight), float(o.frameLeft)};
+    playback->twipsPerPixel = o.pixel;
+    {
+        Files f = Open("b");
+        auto win = Show({.playback = playback, .record = f.record.get(), .trace = f.trace.get()});
+        win->windowHandle()->setPosition(win->windowHandle()->position() + QPoint(77, 0));
+        ulong t = 1;
+        for (int i = 0; win->isVisible() && i < 5000; ++i) {
+            // The player's keys and clicks go nowhere while it plays.
+            Key(*win, QEvent::KeyPress, Qt::Key_Space, t++);
+            win->startButton()->click();
+            win->Tick();
+        }
+        EXPECT_FALSE(win->isVisible()) << "the recorded Exit closed it";
+    }
+    EXPECT_EQ(ReadAll(Path("b.jsonl")), trace);
+    EXPECT_EQ(ReadAll(Path("b.rec")), recording) << "recording a playback records the same game";
+}
+
+TEST_F(RecordingTest, ThePlayerTakesOverWhenTheRecordingEnds)
+{
+    auto playback = std::make_shared<MainWindow::Playback>();
+    playback->frame = {5610, 12260, 9060};
+    playback->events = {{0, {Input::Kind::Start}, 1}, {0, {Input::Kind::Start}, 2}, {3, Input::KeyDown(kKeyLeft), 3}};
+    auto win = Show({.playback = playback});
+    EXPECT_TRUE(win->playing());
+    EXPECT_EQ(win->frameModel().Geometry(), playback->frame) << "the recorded frame, not this screen's";
+    for (int i = 0; i < 4; ++i)
+        win->Tick();
+    EXPECT_EQ(win->world().state.LeftHeld, 1);
+    EXPECT_FALSE(win->playing());
+    Key(*win, QEvent::KeyPress, Qt::Key_Space, 5);
+    EXPECT_EQ(win->world().state.GameMode, kPaused);
+}
+
+TEST_F(RecordingTest, ANoticeDuringPlaybackClosesByItself)
+{
+    auto playback = std::make_shared<MainWindow::Playback>();
+    playback->frame = {5610, 12260, 9060};
+    playback->events = {{50, Input::KeyDown(kKeyUp), 1}};
+    auto win = Show({.playback = playback, .playbackNoticeMs = 0});
+    ArmNotice(win->world());
+    win->Tick();
+    EXPECT_EQ(win->notice(), nullptr);
+    EXPECT_EQ(win->ticks(), 1);
+    EXPECT_EQ(win->world().state.NoticeShown, -1);
+}
+
+TEST(RecordingFile, AFileThatCannotBeWrittenIsRefused)
+{
+    std::string error;
+    EXPECT_FALSE(replay::LineFile::Create("/nonexistent-dir/x.rec", error));
+    EXPECT_EQ(error, "/nonexistent-dir/x.rec: cannot write: No such file or directory");
+}
+
+}  // namespace
+}  // namespace vz::view
