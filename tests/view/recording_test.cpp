@@ -207,3 +207,34 @@ TEST(RecordingFile, AFileThatCannotBeWrittenIsRefused)
 
 }  // namespace
 }  // namespace vz::view
+
+namespace vz::view {
+namespace {
+
+TEST(RecordingHeader, NamesOptionsTheReplayToolTakes)
+{
+    QTemporaryDir dir;
+    for (const int pixel : {0, 15, 22}) {
+        const std::string path = dir.filePath("h.rec").toStdString();
+        std::string error;
+        {
+            auto file = replay::LineFile::Create(path, error);
+            ASSERT_TRUE(file) << error;
+            replay::Recorder r(*file);
+            r.Begin("vodevevizer 9", {5520, 12300, -6840}, pixel);
+            r.End(0);
+        }
+        const std::string text = ReadAll(path);
+        const std::vector<std::string> args = replay::ReplayArguments(text);
+        replay::Options o;
+        ASSERT_TRUE(replay::ParseOptions({args.begin(), args.end()}, o, error)) << text << error;
+        EXPECT_EQ(o.frameWidth, 5520);
+        EXPECT_EQ(o.frameHeight, 12300);
+        EXPECT_EQ(o.frameLeft, -6840);
+        EXPECT_EQ(o.pixel, pixel);
+        EXPECT_TRUE(text.ends_with("\n# ended after 0 ticks\n")) << text;
+    }
+}
+
+}  // namespace
+}  // namespace vz::view

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 #include "tools/replay/script.h"
 
@@ -43,11 +44,15 @@ void LineFile::Write(std::string_view text)
 
 void Recorder::Begin(std::string_view program, const FrameGeometry& g, int twipsPerPixel)
 {
-    char line[160];
-    std::snprintf(line, sizeof line, "# %.*s recording\n# replay with: --frame %.9g %.9g %.9g --pixel %d\n",
-                  int(program.size()), program.data(), double(g.Width), double(g.Height),
-                  double(g.Left), twipsPerPixel);
-    file_.Write(line);
+    char line[200];
+    const int n = std::snprintf(line, sizeof line, "# %.*s recording\n# replay with: --frame %.9g %.9g %.9g",
+                                int(program.size()), program.data(), double(g.Width),
+                                double(g.Height), double(g.Left));
+    std::string header(line, std::size_t(std::max(n, 0)));
+    // Exact geometry is the replay tool's own default.
+    if (twipsPerPixel > 0)
+        header += " --pixel " + std::to_string(twipsPerPixel);
+    file_.Write(header + '\n');
 }
 
 void Recorder::Take(std::int64_t ticks, const Input& in) { file_.Write(ScriptLine(ticks, in)); }
