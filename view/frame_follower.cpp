@@ -20,6 +20,13 @@ FrameGeometry FrameFollower::ToModel(const PixelFrame& real) const
             Clamped(double(real.x - originX_) * twips_, -32768, 32767)};
 }
 
+void FrameFollower::Start(const PixelFrame& real, const FrameGeometry& model)
+{
+    seen_ = real;
+    anchorX_ = real.x - WholePixels(model.Left, twips_, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
+    anchorWidth_ = real.width - WholePixels(model.Width, twips_, 1, WindowFrame::kMaxPixels);
+}
+
 std::optional<FrameGeometry> FrameFollower::Look(const PixelFrame& real)
 {
     if (waiting_ > 0) {
@@ -47,9 +54,9 @@ std::optional<FrameGeometry> FrameFollower::Look(const PixelFrame& real)
 
 std::optional<PixelFrame> FrameFollower::Follow(const FrameGeometry& model)
 {
-    const Wish wish{originX_ + WholePixels(model.Left, twips_, WindowFrame::kMinPixels,
+    const Wish wish{anchorX_ + WholePixels(model.Left, twips_, WindowFrame::kMinPixels,
                                            WindowFrame::kMaxPixels),
-                    WholePixels(model.Width, twips_, 1, WindowFrame::kMaxPixels)};
+                    std::max(1, anchorWidth_ + WholePixels(model.Width, twips_, 1, WindowFrame::kMaxPixels))};
     if (wish.x == seen_.x && wish.width == seen_.width) {
         waiting_ = 0;
         settled_ = wish;

@@ -35,8 +35,11 @@ public:
     // takes.
     FrameGeometry ToModel(const PixelFrame& real) const;
 
-    // The first look, at load: this is the frame the world starts from.
-    void Start(const PixelFrame& real) { seen_ = real; }
+    // The first look, at load, and the frame the world starts from. From
+    // then on the real window follows the model's changes: where the model
+    // came from elsewhere (a recording), the window keeps its own size and
+    // place and grows and moves as the model does.
+    void Start(const PixelFrame& real, const FrameGeometry& model);
 
     // A look at the real frame before a tick. Returns the frame the world
     // must now read when it changed from outside.
@@ -55,6 +58,7 @@ private:
 
     int twips_;
     int originX_;
+    int anchorX_ = 0, anchorWidth_ = 0;  // real minus model, in pixels, at load
     PixelFrame seen_{};
     std::optional<Wish> asked_;    // sent, answer awaited
     int waiting_ = 0;              // looks left for that answer

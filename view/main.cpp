@@ -7,6 +7,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "tools/replay/recording.h"
 #include "tools/replay/script.h"
@@ -44,6 +49,35 @@ std::shared_ptr<view::MainWindow::Playback> ReadPlayback(const std::string& path
     playback->frame = {float(options.frameWidth), float(options.frameHeight), float(options.frameLeft)};
     playback->twipsPerPixel = options.pixel;
     return playback;
+}
+
+// SIGTERM, SIGINT and SIGHUP close the window as its close button does, so
+// a recording still says how long the game ran. The handler only writes a
+// byte; the event loop does the rest.
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+void CloseOnSignals(QWidget& window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        window.close();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -120,7 +154,7 @@ int main(int argc, char** argv)
     view::MainWindow window(options);
     if (!window.images().Complete())
         std::fprintf(stderr, "vodevevizer: some pictures are missing from this build\n");
+    CloseOnSignals(window);
     window.show();
-    const int status = app.exec();
-    return status;
+    return app.exec();
 }

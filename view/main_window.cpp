@@ -169,9 +169,14 @@ int MainWindow::FitTwipsPerPixel(QSize available, QSize decorations, int menuHei
 
 PixelFrame MainWindow::RealFrame() const
 {
-    // The window handle knows the window manager's decorations; without a
-    // window manager the frame is the window itself.
-    const QRect r = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
+    // Without a window manager the frame is the window itself.
+    if (!windowHandle())
+        return {frameGeometry().x(), frameGeometry().y(), frameGeometry().width(), frameGeometry().height()};
+    // The decorations are taken as they were at load: some window managers
+    // (weston's) only let them be known later, shadows included, and the
+    // world must not see the frame jump for that.
+    const QRect r = loaded_ ? windowHandle()->geometry().marginsAdded(decorations_)
+                            : windowHandle()->frameGeometry();
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
@@ -258,16 +263,18 @@ void MainWindow::EnsureLoaded()
     settle_.stop();
     // Left is counted from the screen the window is on; should even that not
     // fit the world's 16 bits, from just far enough left that it does.
+    if (windowHandle())
+        decorations_ = windowHandle()->frameMargins();
     const PixelFrame real = RealFrame();
     const QScreen* s = ScreenOf(*this);
     int originX = s ? s->geometry().x() : 0;
     originX = std::max(originX, real.x - 32767 / twips_);
     follower_ = std::make_unique<FrameFollower>(twips_, originX);
-    follower_->Start(real);
     if (playback_)
         frame_.Reset(playback_->frame, playback_->twipsPerPixel);
     else
         frame_.Reset(follower_->ToModel(real), twips_);
+    follower_->Start(real, frame_.Geometry());
     Load(world_);
     if (recorder_)
         recorder_->Begin("vodevevizer " VZ_VERSION, frame_.Geometry(), frame_.TwipsPerPixel());
@@ -332,7 +339,7 @@ void MainWindow::FollowModel()
     // Asked for by the client area, in one request: the frame's borders stay
     // as they are and its top does not move. The layout then fixes the
     // window's size to the same.
-    const QMargins m = h->frameMargins();
+    const QMargins m = decorations_;
     const QRect inner = h->geometry();
     const int width = std::max(1, want->width - m.left() - m.right());
     scene_->setFixedWidth(width);

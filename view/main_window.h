@@ -175,6 +175,7 @@ private:
     bool closing_ = false;
     bool fitted_ = false;
     PixelFrame lastSettle_{};
+    QMargins decorations_;  // the window manager's frame around the window, at load
     int stableLooks_ = 0;
     std::int64_t ticks_ = 0;
     long long notices_ = 0;

@@ -22,7 +22,7 @@ PixelFrame At(int x, int width, int y = kStart.y, int height = kStart.height)
 
 class Follower : public ::testing::Test {
 protected:
-    void SetUp() override { f.Start(kStart); }
+    void SetUp() override { f.Start(kStart, Model(kStart.x, kStart.width)); }
 
     // Looks `n` times at the same real frame and returns what the last look
     // said, checking that the ones before said nothing.
@@ -89,6 +89,17 @@ TEST_F(Follower, WhatTheWorldCannotSeeIsNoInput)
     const auto taller = f.Look(At(kStart.x, kStart.width, kStart.y, 900));
     ASSERT_TRUE(taller);
     EXPECT_EQ(taller->Height, 900.0f * kT) << "a new height moves the floor line";
+}
+
+TEST(FrameFollowerPlayback, TheWindowFollowsTheChangesOfAModelFromElsewhere)
+{
+    // A recording made on another desktop: its frame is not this window's.
+    FrameFollower f(kT, 0);
+    f.Start(kStart, Model(604, 374, 818));
+    EXPECT_FALSE(f.Follow(Model(604, 374, 818))) << "the window stays as it opened";
+    const auto grown = f.Follow(Model(602, 378, 818));
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(*grown, At(kStart.x - 2, kStart.width + 4));
 }
 
 TEST(FrameFollowerModel, KeepsWithinTheRangesOfAFrameInput)
