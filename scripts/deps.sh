@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-#   scripts/deps.sh build|test|play|bench|package
+#   scripts/deps.sh build|test|desktop|play|bench|package
 set -euo pipefail
 
 want=(cmake g++ make pkg-config)
@@ -8,9 +8,10 @@ case "${1:-build}" in
   build) want+=(qt6-base-dev libgl-dev) ;;
   play)  want+=(qt6-base-dev libgl-dev) ;;
   test)  want+=(qt6-base-dev libgl-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
+  desktop) want+=(xvfb xauth x11-utils xdotool wmctrl openbox xfwm4 dbus metacity i3-wm) ;;
   bench) want+=(qt6-base-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool hyperfine jq) ;;
   package) want+=(qt6-base-dev libgl-dev dpkg-dev file) ;;
-  *) echo "usage: $0 build|test|play|bench|package" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|desktop|play|bench|package" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages.
 #
-# Stages: the Release build with every test; a sanitizer build (ASan and
-# UBSan) with every test and a long played replay; a Debug build whose traces
-# must equal the Release and sanitizer ones byte for byte; the two fuzzers
-# for about a minute in all. Any failure stops the script with a non-zero
-# status.
+# Stages: the Release build with every test; the real game on real
+# desktops under Xvfb, and the proof that the window plays the replay tool's
+# game; a sanitizer build (ASan and UBSan) with every test and a long played
+# replay; a Debug build whose traces must equal the Release and sanitizer
+# ones byte for byte; the two fuzzers for about a minute in all. Any failure
+# stops the script with a non-zero status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
+scripts/deps.sh desktop
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -28,6 +30,19 @@ release() {
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=ON >/dev/null
     cmake --build build/release -j"$jobs"
     ctest --test-dir build/release --output-on-failure -j"$jobs"
+}
+
+# The real game under Xvfb with real window managers (each desktop on a
+# display of its own, all at once), beside the recording proof.
+desktops() {
+    local failed=0
+    tests/desktop/recording-proof.sh build/release/view/vodevevizer \
+        build/release/tools/vodevevizer-replay build/recording-proof >build/recording-proof.log 2>&1 &
+    local proof=$!
+    tests/desktop/desktop-matrix.sh build/release/view/vodevevizer build/desktop || failed=1
+    wait $proof || failed=1
+    cat build/recording-proof.log
+    return $failed
 }
 
 # The played script: the soak's player on seed 5, long enough for several
@@ -93,6 +108,7 @@ fuzz() {
 }
 
 stage "Release build and tests" release
+stage "Desktops and recordings under Xvfb" desktops
 stage "Sanitizer build, tests, long replay" sanitized
 stage "Traces across builds" traces
 stage "Fuzzers" fuzz
