@@ -39,6 +39,16 @@ const char* const kUsage =
     "Qt's own options, such as -platform NAME, are accepted too.\n"
     "Keys: Left and Right steer, Up fires, Space pauses.\n";
 
+const char* PreferredPlatform(const CommandLine& cl, const char* waylandDisplay, const char* sessionType,
+                              const char* qpaPlatform)
+{
+    const bool wayland = (waylandDisplay && *waylandDisplay) ||
+                         (sessionType && std::string_view(sessionType) == "wayland");
+    if (!wayland || cl.qtPlatformGiven || (qpaPlatform && *qpaPlatform))
+        return nullptr;
+    return "xcb;wayland";
+}
+
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error)
 {
     CommandLine cl;

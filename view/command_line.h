@@ -23,6 +23,14 @@ struct CommandLine {
 // else fills `error` with one line and returns nothing.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
+// The Qt platform to ask for when the player named none: in a Wayland
+// session, XWayland where there is an X display, else native Wayland (a
+// native Wayland window cannot place itself, so the game could not grow
+// around its centre). Null: leave it to Qt. Takes the environment's
+// WAYLAND_DISPLAY, XDG_SESSION_TYPE and QT_QPA_PLATFORM.
+const char* PreferredPlatform(const CommandLine& cl, const char* waylandDisplay, const char* sessionType,
+                              const char* qpaPlatform);
+
 // What --help prints.
 extern const char* const kUsage;
 

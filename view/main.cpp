@@ -86,17 +86,6 @@ bool SameFile(const std::string& a, const std::string& b)
     return a == b || std::filesystem::equivalent(a, b, ec);
 }
 
-// In a Wayland session the window goes through XWayland where there is an
-// X display: a native Wayland window cannot place itself, so the game could
-// not grow around its centre. Native Wayland stays the fallback.
-void PreferXWayland(const view::CommandLine& cl)
-{
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    const bool wayland = std::getenv("WAYLAND_DISPLAY") || (session && std::string(session) == "wayland");
-    if (wayland && !cl.qtPlatformGiven && !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -138,7 +127,10 @@ int main(int argc, char** argv)
         options.trace = trace.get();
     }
 
-    PreferXWayland(*cl);
+    if (const char* platform = view::PreferredPlatform(*cl, std::getenv("WAYLAND_DISPLAY"),
+                                                       std::getenv("XDG_SESSION_TYPE"),
+                                                       std::getenv("QT_QPA_PLATFORM")))
+        setenv("QT_QPA_PLATFORM", platform, 1);
     std::vector<std::string> qtArgs = cl->qtArgs;
     std::vector<char*> qtArgv;
     for (std::string& a : qtArgs)

@@ -75,5 +75,29 @@ TEST(CommandLine, AnythingElseIsRefusedWithOneLine)
     }
 }
 
+TEST(CommandLine, AWaylandSessionGoesThroughXWaylandUnlessThePlayerSaysOtherwise)
+{
+    const CommandLine plain = *Parse({});
+    const CommandLine named = *Parse({"-platform", "wayland"});
+    const struct {
+        const CommandLine* cl;
+        const char *waylandDisplay, *session, *qpa;
+        const char* platform;
+    } cases[] = {
+        {&plain, "wayland-0", "wayland", nullptr, "xcb;wayland"},
+        {&plain, "wayland-0", nullptr, nullptr, "xcb;wayland"},
+        {&plain, nullptr, "wayland", "", "xcb;wayland"},
+        {&plain, nullptr, "x11", nullptr, nullptr},
+        {&plain, "", "tty", nullptr, nullptr},
+        {&plain, "wayland-0", "wayland", "wayland", nullptr},
+        {&named, "wayland-0", "wayland", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* got = PreferredPlatform(*c.cl, c.waylandDisplay, c.session, c.qpa);
+        EXPECT_STREQ(got, c.platform) << (c.waylandDisplay ? c.waylandDisplay : "-") << " "
+                                      << (c.session ? c.session : "-") << " " << (c.qpa ? c.qpa : "-");
+    }
+}
+
 }  // namespace
 }  // namespace vz::view
