@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QAction>
 #include <QApplication>
@@ -268,7 +269,7 @@ void MainWindow::EnsureLoaded()
     const PixelFrame real = RealFrame();
     const QScreen* s = ScreenOf(*this);
     int originX = s ? s->geometry().x() : 0;
-    originX = std::max(originX, real.x - 32767 / twips_);
+    originX = std::max(originX, real.x - std::numeric_limits<std::int16_t>::max() / twips_);
     follower_ = std::make_unique<FrameFollower>(twips_, originX);
     if (playback_)
         frame_.Reset(playback_->frame, playback_->twipsPerPixel);

@@ -106,7 +106,7 @@ run_config() {
     check() { if eval "$2"; then echo "PASS $name: $1"; else echo "FAIL $name: $1 ($3)"; fi; }
 
     # 1. A plain start: wholly on the screen, at its own size.
-    "$game" >"$log/plain.out" 2>&1 &
+    "$game" --trace "$log/plain.jsonl" >"$log/plain.out" 2>&1 &
     local pid=$! wid
     wait_for 20 game_window && wid=$(game_window)
     sleep 1.5
@@ -121,6 +121,11 @@ run_config() {
     read -r hw hh <<<"${fixed:-0 0}"
     check "keeps its own size" "[ -n '$fixed' ] && [ \${cw:-0} -ge $((hw - 1)) ] && [ \${cw:-0} -le $((hw + 1)) ] && [ \${ch:-0} -ge $((hh - 1)) ] && [ \${ch:-0} -le $((hh + 1)) ]" "client $size, size hints $fixed"
     import -window root "$log/plain.png" 2>/dev/null
+    # No click yet: the window took the keyboard when it was shown. Space
+    # before the first game starts play behind the title.
+    xdotool key space
+    sleep 0.4
+    check "keys reach the game without a click" "[ '$(last_mode "$log/plain.jsonl")' = 0 ]" "GameMode $(last_mode "$log/plain.jsonl")"
     if [ "$wm" = none ]; then
         kill -TERM $pid
     else
