@@ -9,7 +9,8 @@ case "${1:-build}" in
   play)  want+=(qt6-base-dev libgl-dev) ;;
   test)  want+=(qt6-base-dev libgl-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
   bench) want+=(qt6-base-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool hyperfine jq) ;;
-  package) want+=(qt6-base-dev libgl-dev dpkg-dev file) ;;
+  package) want+=(qt6-base-dev libgl-dev dpkg-dev file lintian appstream desktop-file-utils man-db
+                   qt6-qpa-plugins xvfb xauth xdotool) ;;
   screenshots) want+=(qt6-base-dev libgl-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick
                       python3) ;;
   *) echo "usage: $0 build|test|play|bench|package|screenshots" >&2; exit 2 ;;

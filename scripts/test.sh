@@ -4,8 +4,8 @@
 # Stages: the Release build with every test; a sanitizer build (ASan and
 # UBSan) with every test and a long played replay; a Debug build whose traces
 # must equal the Release and sanitizer ones byte for byte; the two fuzzers
-# for about a minute in all. Any failure stops the script with a non-zero
-# status.
+# for about a minute in all; the Debian packages (scripts/check-package.sh).
+# Any failure stops the script with a non-zero status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -96,6 +96,7 @@ stage "Release build and tests" release
 stage "Sanitizer build, tests, long replay" sanitized
 stage "Traces across builds" traces
 stage "Fuzzers" fuzz
+stage "Debian packages" scripts/check-package.sh
 
 echo "== Stage times"
 printf '%s\n' "${timings[@]}"
