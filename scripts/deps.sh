@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages a task needs, only those that are missing.
 #   scripts/deps.sh build|test|play|bench|package|screenshots
 set -euo pipefail

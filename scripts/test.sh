@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test. Installs missing Debian packages.
 #
 # Stages: the Release build with every test; a sanitizer build (ASan and
