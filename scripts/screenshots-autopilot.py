@@ -99,12 +99,20 @@ def hold(key, down):
 def main():
     start = time.time()
     last, lost = None, None
+    frames = missed = in_a_row = games = widest = 0
     while time.time() - start < seconds:
         frame = grab()
         if frame is None:
+            missed, in_a_row = missed + 1, in_a_row + 1
+            if in_a_row == 50:
+                print("the game's window (or its display) is gone", file=sys.stderr)
+                return 1
             time.sleep(0.1)
             continue
+        in_a_row = 0
         w, h, raw = frame
+        frames += 1
+        widest = max(widest, w)
         face, monsters, edges = look(w, h, raw)
         now = time.time()
         if face is None:
@@ -113,6 +121,7 @@ def main():
             lost = lost or now
             if now - lost > 1.5:  # the game is over: start another
                 run("xdotool", "key", "alt+s")
+                games += 1
                 lost, last = None, None
             continue
         lost = None
@@ -144,7 +153,8 @@ def main():
         hold("Up", any(m[0] < x < m[2] and m[3] < y for m in monsters))
     for key in ("Left", "Right", "Up"):
         hold(key, False)
-    print("no screenshot: the autopilot found no moment in time", file=sys.stderr)
+    print(f"no screenshot in {seconds:.0f} s: {frames} frames seen ({missed} grabs failed), "
+          f"{games} games restarted, the window at most {widest} px wide", file=sys.stderr)
     return 1
 
 
