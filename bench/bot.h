@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A simple player for the benchmarks: starts games, steers the ball onto the
 // platform below, fires at enemies and in bursts, pauses now and then, and
 // starts again after each game. Deterministic, so a script it writes replays

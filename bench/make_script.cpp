@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a played replay script: the bench player plays the game for the
 // given number of ticks, and every input it gives becomes a script line.
 //   vz-bench-script TICKS > played.script

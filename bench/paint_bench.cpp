@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting one full frame of the scene with PaintScene into an image the
 // size of the window's client area, at the start width and at the width of
 // a score of 200000, with the title and how-to-play sheets hidden and shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nanoseconds per RunTick in four states: the title screen, a typical climb,
 // the busiest state the game reaches, and a dead player falling.
 //

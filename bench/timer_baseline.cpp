@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What this machine's scheduler allows, with no game and no display: a
 // thread that sleeps to the same absolute 15.625 ms grid as the window's
 // tick clock and notes when it wakes. Its spread is the floor under the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock and the statistics the window and timer benchmarks share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's window under a real display server (Xvfb in scripts/bench.sh):
 // the tick rate over 10 seconds and the spread of tick intervals, the
 // process's CPU use, the time from start to the first frame, peak resident

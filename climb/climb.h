@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The climb: the player's bounce, the scroll and score, endless platforms,
 // drifting platforms and the wrap-around at the window's sides.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sideways wrap-around of the player and of drifting platforms. Both measure
 // the window by its outer width, which grows with the score.
 #include "climb/climb.h"

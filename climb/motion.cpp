@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's motion and its landing on platforms.
 #include "climb/climb.h"
 #include "core/numeric.h"

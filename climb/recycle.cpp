@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform recycling: the shaft is endless with only 13 platforms.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scrolling and score.
 #include <charconv>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's 25 bullets.
 #include "combat/combat.h"
 #include "core/flow.h"

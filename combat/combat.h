@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enemies, their shot and missile, the player's bullets and the mirror.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three enemies.
 #include "combat/combat.h"
 #include "core/flow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enemy 2's straight shot and enemy 0's homing missile. Each has one
 // projectile, idle while both its speeds are 0.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mirror: sweeps right across the window and wraps; after scrolling out
 // of the bottom it comes back above the top at a random place.
 #include "combat/combat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything around the tick: loading, starting and ending games, the keys.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of game variables kept between ticks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window frame with no window: a notice box is "closed with OK" at once,
 // only counted.
 #pragma once

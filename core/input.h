@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the world takes between ticks, as one kind of value: the
 // window, the replay tool, recordings and every test player hand their input
 // to the world through Deliver, so they all play the same game.

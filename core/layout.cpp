@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene as laid out on the window, before Load runs.
 #include "core/world.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's exact arithmetic, kept in one place.
 //
 // Scene geometry is single precision; speeds and counters are 16-bit; the

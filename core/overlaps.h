@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strict rectangle-overlap test behind every collision but landing.
 #pragma once
 

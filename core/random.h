@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's one random source: SplitMix64, drawn as doubles in [0, 1).
 // It starts from the same state every run, so a run repeats exactly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene objects of the window: shapes, images, the score label and the
 // Start button. Positions and sizes are twips, single precision, measured from
 // the top-left corner of the client area with y growing downward.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one door between the world and whatever shows it: the window's outer
 // frame (twips, on the screen) and the modal notice box.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole world of the game: every scene object, GameState, the window's
 // background colour, the random source and the frame it lives in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes for the replay tool's two readers: the whole input as a
 // script, and the input cut at NUL bytes as a command line. Whatever they
 // accept is in range; whatever they refuse gets one short printable line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes become a seed, a frame and a run of input events and
 // ticks; every invariant is checked after the load and after every tick.
 //

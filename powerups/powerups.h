@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ring, the balloon and the widener, from pickup to the end of their
 // 400-tick effects.
 #pragma once

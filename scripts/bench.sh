@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every speed and memory goal, measured: installs what is missing, builds in
 # Release (build/bench), runs every benchmark several times and prints one
 # table of medians, goals and verdicts. The table and the raw results stay in

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages a task needs, only those that are missing.
-#   scripts/deps.sh build|test|desktop|play|bench|package
+#   scripts/deps.sh build|test|desktop|play|bench|package|screenshots
 set -euo pipefail
 
 want=(cmake g++ make pkg-config)
@@ -10,8 +11,11 @@ case "${1:-build}" in
   test)  want+=(qt6-base-dev libgl-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
   desktop) want+=(xvfb xauth x11-utils xdotool wmctrl openbox xfwm4 dbus metacity i3-wm) ;;
   bench) want+=(qt6-base-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool hyperfine jq) ;;
-  package) want+=(qt6-base-dev libgl-dev dpkg-dev file) ;;
-  *) echo "usage: $0 build|test|desktop|play|bench|package" >&2; exit 2 ;;
+  package) want+=(qt6-base-dev libgl-dev dpkg-dev file lintian appstream desktop-file-utils man-db
+                   qt6-qpa-plugins xvfb xauth xdotool) ;;
+  screenshots) want+=(qt6-base-dev libgl-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick
+                      python3) ;;
+  *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs both fuzz targets side by side for a while (default an hour each).
 #   scripts/fuzz-long.sh [--no-build] [SECONDS]
 # The corpus grows in build/fuzz/corpus-<target> from run to run, seeded from

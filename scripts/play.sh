@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game and starts it. Installs missing Debian packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A long soak: many seeds and frames, random but legal input, every invariant
 # checked after every tick (default 1000 seeds of a million ticks: a
 # thousand million ticks, some minutes on two cores).

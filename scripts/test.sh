@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test. Installs missing Debian packages.
 #
 # Stages: the Release build with every test; the real game on real
 # desktops under Xvfb, and the proof that the window plays the replay tool's
 # game; a sanitizer build (ASan and UBSan) with every test and a long played
 # replay; a Debug build whose traces must equal the Release and sanitizer
-# ones byte for byte; the two fuzzers for about a minute in all. Any failure
-# stops the script with a non-zero status.
+# ones byte for byte; the two fuzzers for about a minute in all; the Debian
+# packages (scripts/check-package.sh). Any failure stops the script with a
+# non-zero status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -112,6 +114,7 @@ stage "Desktops and recordings under Xvfb" desktops
 stage "Sanitizer build, tests, long replay" sanitized
 stage "Traces across builds" traces
 stage "Fuzzers" fuzz
+stage "Debian packages" scripts/check-package.sh
 
 echo "== Stage times"
 printf '%s\n' "${timings[@]}"

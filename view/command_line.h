@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's command line, read before any window opens.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the real window and the world's frame model apart, and in step.
 //
 // Between ticks the front end shows the follower the real outer frame. A

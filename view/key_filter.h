@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the desktop's key events into the game's presses and releases.
 //
 // A key held down must reach the game as one press followed by repeated

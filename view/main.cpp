@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vodevevizer: a face-shaped ball bounces up an endless shaft.
 #include <cstdio>
 #include <cstdlib>

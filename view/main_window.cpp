@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 #include "view/main_window.h"
 
 #include <algorithm>

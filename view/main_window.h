@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's one window: the scene, the Start button, the Game menu, the
 // keys, the tick timer and the notice box.
 //

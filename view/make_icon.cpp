@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build step: the desktop icon, the player's face at the usual icon sizes.
 //   vodevevizer-make-icon FACE.png OUTDIR SIZE...
 // writes OUTDIR/SIZE/vodevevizer.png for each size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the world's scene: the background and every shape, picture and the
 // score label, back to front. The Start button is a real push button on top
 // and is not drawn here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage follows the score: the background passes from cyan through blue
 // and dark blue to white, and the window widens around its centre.
 #pragma once

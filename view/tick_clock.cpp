@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 #include "view/tick_clock.h"
 
 namespace vz::view {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paces the game at a fixed 64 ticks a second on an absolute grid, so that
 // timer lateness never accumulates into a slower game.
 #pragma once

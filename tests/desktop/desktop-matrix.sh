@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game on real desktops: Xvfb with no window manager, openbox,
 # xfwm4, metacity and i3, on a roomy screen, a small laptop screen and a
 # HiDPI one. In each the game must open wholly on the screen at its own

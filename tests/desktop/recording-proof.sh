@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Proof that the window plays the replay tool's game. The real game, under
 # Xvfb with openbox, is played by synthetic input for over 3000 ticks (Start,
 # steering, fire, pauses, a death and a new game, Exit from the menu) with

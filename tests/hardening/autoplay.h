@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random but legal input for the game: only what a person at the keyboard
 // and mouse could do between two ticks. Sometimes it plays for real (steers
 // the ball onto the next platform, fires at enemies, starts a new game after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No bullet is lost to the pool: each one is parked or in flight.
 #include <gtest/gtest.h>
 

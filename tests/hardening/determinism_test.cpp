@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same script gives the same trace, byte for byte: run after run, in
 // the tool and in-process, whole or cut short. The comparison across Debug,
 // Release and sanitizer builds is in scripts/test.sh, on a longer script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every game can end: whatever the window's height, a killed or fallen
 // player brings the Start button back, and the next press starts anew.
 #include <gtest/gtest.h>

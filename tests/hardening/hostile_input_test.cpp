@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay tool fed what no one should feed it. Every bad input is turned
 // away before any tick runs: exit status 2, nothing on standard output, and
 // on standard error one line naming the file and line (or the option)

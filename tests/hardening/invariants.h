@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules that hold for the world between any two ticks, whatever the
 // input: every field in its range, no 16-bit value wrapped round, kinds and
 // looks in agreement, sizes only those the rules give, no NaN or infinity.

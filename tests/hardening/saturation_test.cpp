@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 16-bit values the rules let grow without bound stick at the limit
 // instead of wrapping round to the other sign: the falling speed after a
 // game ends, the steering speed with a key held, and the missile's speeds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One soak run: a world with its own seed and frame, played by the
 // AutoPlayer, with every invariant checked after the load and every tick.
 #pragma once

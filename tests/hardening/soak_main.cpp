@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vz-soak: plays many seeds for many ticks, checking every invariant after
 // every tick, and says which seed and tick broke which rule. With
 // --write-script it writes one seed's input as a replay script instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak: random but legal input over many seeds and frames, every
 // invariant checked after every tick. VZ_SOAK_TICKS sets the total budget.
 #include <gtest/gtest.h>

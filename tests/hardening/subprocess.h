@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program as a child process with a time limit and collects its exit
 // status and both outputs. POSIX only, like the tests that use it.
 #pragma once

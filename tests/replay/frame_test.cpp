@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame the world lives in: exact, or on whole pixels as a real
 // window's is, and changed from outside by frame inputs.
 #include <gtest/gtest.h>

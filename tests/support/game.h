@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A world on a headless frame, loaded, for tests.
 #pragma once
 

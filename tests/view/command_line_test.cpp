@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's command line: GNU conventions, Qt's options passed on, and one
 // clear message for anything else.
 #include <gtest/gtest.h>

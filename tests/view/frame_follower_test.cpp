@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window follows the world's frame model, and the model hears of
 // what the desktop did, without the two ever fighting.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window records what the world took, and the replay tool and the
 // window's own playback give back the very same game, byte for byte.
 #include <QAction>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 #include "view/scene_painter.h"
 
 #include <gtest/gtest.h>

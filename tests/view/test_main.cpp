@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the window tests inside one QApplication, on the offscreen platform
 // unless the caller asked for another.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window treated roughly: closed, moved, resized, stretched and left
 // while the game runs.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shown game window that ticks only when a test says so.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vodevevizer-replay: runs the game headless on a script of input events and
 // prints the whole state after the load and after every tick.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing recordings and traces from a running game: whole lines, each one
 // in the file as soon as it happens, so a killed program loses nothing and
 // never leaves half a line behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay tool's input: its command line and its script of events.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 #include "tools/replay/trace.h"
 
 #include <array>

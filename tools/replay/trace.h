@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One line of the trace: the whole state of the world as JSON.
 #pragma once
 

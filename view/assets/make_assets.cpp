@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws Vodevevizer's picture assets.
 //
 //   vodevevizer-make-assets OUTDIR          write all PNGs into OUTDIR
