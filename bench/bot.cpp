@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "bench/bot.h"
 
 #include <cmath>

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "core/flow.h"
 
 #include "core/numeric.h"

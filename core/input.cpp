@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "core/input.h"
 
 #include "core/flow.h"

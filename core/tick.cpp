@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "core/tick.h"
 
 #include "climb/climb.h"

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "core/window_frame.h"
 
 #include "core/numeric.h"

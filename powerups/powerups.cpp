@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "powerups/powerups.h"
 
 #include "core/numeric.h"

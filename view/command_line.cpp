@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "view/command_line.h"
 
 #include <algorithm>

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "view/frame_follower.h"
 
 #include <algorithm>

@@ -142,7 +142,8 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("Vodevevizer"));
     QApplication::setApplicationVersion(QStringLiteral(VZ_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vodevevizer"));
+    // The desktop entry, so that Wayland compositors find its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vodevevizer.Vodevevizer"));
 
     view::MainWindow window(options);
     if (!window.images().Complete())

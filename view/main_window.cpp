@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "view/main_window.h"
 
 #include <algorithm>

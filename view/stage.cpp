@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "view/stage.h"
 
 #include <algorithm>

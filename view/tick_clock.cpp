@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "view/tick_clock.h"
 
 namespace vz::view {

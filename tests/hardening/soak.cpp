@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "soak.h"
 
 #include <vector>

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "subprocess.h"
 
 #include <fcntl.h>

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "view/key_filter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "view/scene_painter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "view/tick_clock.h"
 
 #include <gtest/gtest.h>

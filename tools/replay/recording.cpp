@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "tools/replay/recording.h"
 
 #include <fcntl.h>

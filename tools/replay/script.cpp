@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "tools/replay/script.h"
 
 #include <cerrno>

@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 #include "tools/replay/trace.h"
 
 #include <array>
