@@ -1,4 +1,5 @@
 // The scene as laid out on the window, before Load runs.
+#include "core/rules.h"
 #include "core/world.h"
 
 namespace vz {
@@ -31,7 +32,6 @@ Image Pic(float left, float top, float width, float height, Picture pic, bool st
 }
 
 constexpr float kBulletW = 135, kBulletH = 495;
-constexpr float kPlatformW = 1215, kPlatformH = 375;
 constexpr float kEnemySize = 1185;  // 79 pixels, drawn unscaled
 
 Shape Bullet(float left, float top, Rgb fill = kRed)
@@ -71,12 +71,12 @@ World MakeWorld(WindowFrame& frame, std::uint64_t seed)
         w.shpBullet[k] = Bullet(low[k], 360);
 
     w.imgBig = Pic(4080, 8640, 1515, 525, Picture::Widener, true);
-    w.imgNormal = Pic(4080, 6960, 495, 495, Picture::PlayerFace, false, false);
-    w.imgDead = Pic(4080, 6360, 495, 495, Picture::DeadFace, false, false);
-    w.imgBalloon = Pic(120, 7440, 1455, 1095, Picture::PlayerFace, true);
-    w.imgPlayer = Pic(3000, 8280, 495, 495, Picture::PlayerFace, true);
+    w.imgNormal = Pic(4080, 6960, kFaceSize, kFaceSize, Picture::PlayerFace, false, false);
+    w.imgDead = Pic(4080, 6360, kFaceSize, kFaceSize, Picture::DeadFace, false, false);
+    w.imgBalloon = Pic(120, 7440, kBalloonWidth, kBalloonHeight, Picture::PlayerFace, true);
+    w.imgPlayer = Pic(3000, 8280, kFaceSize, kFaceSize, Picture::PlayerFace, true);
 
-    w.shpPlayer = Rect(2880, 9120, 495, 495, kRed, 4);
+    w.shpPlayer = Rect(2880, 9120, kFaceSize, kFaceSize, kRed, kPlayerBorder);
     w.shpPlayer.Kind = ShapeKind::Oval;
 
     w.shpInvincible = Rect(2400, 6600, 975, 975, Rgb{128, 128, 255}, 2);
@@ -95,7 +95,7 @@ World MakeWorld(WindowFrame& frame, std::uint64_t seed)
         {4320, 9240}, {2520, 10200}, {600, 11040},
     };
     for (int i = 0; i < kPlatforms; ++i)
-        w.shpPlatform[i] = Rect(home[i][0], home[i][1], kPlatformW, kPlatformH, kGreen, 3);
+        w.shpPlatform[i] = Rect(home[i][0], home[i][1], kPlatformWidth, kPlatformHeight, kGreen, 3);
 
     w.shpMissile = Rect(4560, 960, 375, 375, kRed, 3);
     w.imgEnemy[0] = Pic(3960, 3240, kEnemySize, kEnemySize, Picture::EnemyOrange, false);

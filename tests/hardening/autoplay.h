@@ -57,7 +57,7 @@ private:
 // The frame a run with this seed uses: mostly the default one, sometimes
 // any size the replay tool accepts.
 struct FrameSize {
-    int width = 5610, height = 12260, left = 9060;
+    int width = kDefaultFrameWidth, height = kDefaultFrameHeight, left = kDefaultFrameLeft;
 };
 FrameSize FrameForSeed(std::uint64_t seed);
 
