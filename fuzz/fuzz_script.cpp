@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/replay/run.h"
 #include "tools/replay/script.h"
-#include "tools/replay/trace.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "soak.h"
 #include "subprocess.h"
+#include "tools/replay/run.h"
 #include "tools/replay/script.h"
-#include "tools/replay/trace.h"
 
 namespace vz::hardening {
 namespace {
