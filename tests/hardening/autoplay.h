@@ -61,4 +61,9 @@ struct FrameSize {
 };
 FrameSize FrameForSeed(std::uint64_t seed);
 
+// The AutoPlayer's input over `ticks` ticks of the game with this seed and
+// its frame, as replay script lines. Nothing is checked: a script to replay,
+// whatever the rules are.
+std::string PlayedScript(std::uint64_t seed, std::int64_t ticks);
+
 }  // namespace vz::hardening
