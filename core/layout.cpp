@@ -5,13 +5,21 @@
 namespace vz {
 namespace {
 
+// An object of any kind with its place and size; the rest as it comes.
+template <class Obj>
+Obj At(float left, float top, float width, float height)
+{
+    Obj o;
+    o.Left = left;
+    o.Top = top;
+    o.Width = width;
+    o.Height = height;
+    return o;
+}
+
 Shape Rect(float left, float top, float width, float height, Rgb fill, std::int16_t border)
 {
-    Shape s;
-    s.Left = left;
-    s.Top = top;
-    s.Width = width;
-    s.Height = height;
+    Shape s = At<Shape>(left, top, width, height);
     s.FillColor = fill;
     s.BorderWidth = border;
     return s;
@@ -20,11 +28,7 @@ Shape Rect(float left, float top, float width, float height, Rgb fill, std::int1
 Image Pic(float left, float top, float width, float height, Picture pic, bool stretch,
           bool visible = true)
 {
-    Image i;
-    i.Left = left;
-    i.Top = top;
-    i.Width = width;
-    i.Height = height;
+    Image i = At<Image>(left, top, width, height);
     i.Pic = pic;
     i.Stretch = stretch;
     i.Visible = visible;
@@ -83,10 +87,7 @@ World MakeWorld(WindowFrame& frame, std::uint64_t seed)
     w.shpInvincible.Kind = ShapeKind::Circle;
     w.shpInvincible.Fill = FillStyle::DownwardDiagonal;
 
-    w.lblScore.Left = 120;
-    w.lblScore.Top = 120;
-    w.lblScore.Width = 1455;
-    w.lblScore.Height = 375;
+    w.lblScore = At<Label>(120, 120, 1455, 375);
     w.lblScore.Caption = "0";
 
     const float home[kPlatforms][2] = {
@@ -104,10 +105,7 @@ World MakeWorld(WindowFrame& frame, std::uint64_t seed)
     w.shpEnemyBullet = Rect(3960, 960, 375, 375, Rgb{128, 0, 0}, 3);
     w.shpEnemyBullet.Kind = ShapeKind::Circle;
 
-    w.cmdStart.Left = 720;
-    w.cmdStart.Top = 10680;
-    w.cmdStart.Width = 1815;
-    w.cmdStart.Height = 615;
+    w.cmdStart = At<Button>(720, 10680, 1815, 615);
     w.cmdStart.Caption = "&Start";
     return w;
 }
