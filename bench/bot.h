@@ -19,9 +19,6 @@ public:
     // The input to give after `tick` ticks, seeing the world as it is then.
     void Decide(std::int64_t tick, const World& w, std::vector<Input>& out);
 
-    // The keys the bot wants held now (for driving a real window).
-    bool Held(int key) const { return held_[key & 0xff]; }
-
 private:
     void Hold(int key, bool want, std::vector<Input>& out);
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr std::int64_t kPeriodNs = 15'625'000;
-
 void SleepUntil(std::int64_t ns)
 {
     timespec ts{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
@@ -41,21 +39,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vz-bench-timer [--seconds S]\n");
         return 2;
     }
-    const auto ticks = std::int64_t(seconds * 1e9 / kPeriodNs);
+    const auto ticks = std::int64_t(seconds * 1e9 / vz::bench::kTickPeriodNs);
     std::vector<double> intervals;
     const std::int64_t start = vz::bench::MonotonicNs();
     std::int64_t next = start, last = start;
     for (std::int64_t i = 0; i < ticks; ++i) {
-        next += kPeriodNs;
+        next += vz::bench::kTickPeriodNs;
         SleepUntil(next);
         const std::int64_t now = vz::bench::MonotonicNs();
         intervals.push_back(double(now - last) * 1e-6);
         last = now;
     }
-    const auto within = std::count_if(intervals.begin(), intervals.end(),
-                                      [](double i) { return std::abs(i - 15.625) <= 2.0; });
     std::printf("tick_rate=%.3f\n", double(ticks) / (double(last - start) * 1e-9));
     std::printf("interval_p99_ms=%.3f\n", vz::bench::Quantile(intervals, 0.99));
     std::printf("interval_worst_ms=%.3f\n", *std::max_element(intervals.begin(), intervals.end()));
-    std::printf("within_2ms_pct=%.2f\n", 100.0 * double(within) / double(intervals.size()));
+    std::printf("within_2ms_pct=%.2f\n", vz::bench::OnTimePct(intervals));
 }

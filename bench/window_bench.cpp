@@ -189,9 +189,6 @@ private:
     {
         const double wall = double(now - startNs_) * 1e-9;
         const double cpu = CpuSeconds() - startCpu_;
-        std::size_t within = 0;
-        for (double i : intervals_)
-            within += std::abs(i - 15.625) <= 2.0;
         std::printf("mode=%s\n", play_ ? "play" : "title");
         std::printf("first_frame_ms=%.1f\n", double(firstFrame_ - t0_) * 1e-6);
         std::printf("seconds=%.3f\n", wall);
@@ -203,8 +200,7 @@ private:
                     intervals_.empty() ? 0.0 : *std::max_element(intervals_.begin(), intervals_.end()));
         std::printf("interval_best_ms=%.3f\n",
                     intervals_.empty() ? 0.0 : *std::min_element(intervals_.begin(), intervals_.end()));
-        std::printf("within_2ms_pct=%.2f\n",
-                    intervals_.empty() ? 0.0 : 100.0 * double(within) / double(intervals_.size()));
+        std::printf("within_2ms_pct=%.2f\n", vz::bench::OnTimePct(intervals_));
         std::printf("paint_interval_p99_ms=%.3f\n", Quantile(paintIntervals_, 0.99));
         std::printf("paints_per_tick_missed=%lld\n", merged_);
         std::printf("paints_over_2ms=%lld\n", slowPaints_);

@@ -3,6 +3,7 @@
 // the window by its outer width, which grows with the score.
 #include "climb/climb.h"
 #include "core/numeric.h"
+#include "core/rules.h"
 
 namespace vz {
 
@@ -18,8 +19,7 @@ void WrapPlayer(World& w)
         p.Left = ToSingle(double(left) - width);
 }
 
-// A platform leaving on the left is put wholly out of view on the right; one
-// leaving on the right comes back by the window's width plus its own.
+// Drifting platforms wrap as the mirror does, not as the player.
 void DriftPlatforms(World& w)
 {
     const GameState& g = w.state;
@@ -28,12 +28,7 @@ void DriftPlatforms(World& w)
             continue;
         Shape& q = w.shpPlatform[i];
         q.Left = ToSingle(double(q.Left) + g.PlatformDrift[i]);
-        const float width = w.frame->Width();
-        const float left = q.Left;
-        if (SumF(left, q.Width) < 0)
-            q.Left = width;
-        else if (left > width)
-            q.Left = ToSingle(double(left) - width - q.Width);
+        WrapAcross(q, w.frame->Width());
     }
 }
 

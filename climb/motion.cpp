@@ -2,6 +2,7 @@
 // The player's motion and its landing on platforms.
 #include "climb/climb.h"
 #include "core/numeric.h"
+#include "core/rules.h"
 
 namespace vz {
 namespace {
@@ -11,7 +12,6 @@ constexpr double kSideDamping = 0.7;
 constexpr std::int16_t kGravity = 7;
 constexpr std::int16_t kBounce = -200;
 constexpr std::int16_t kSpringBounce = -500;
-constexpr float kFloorMargin = 560;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void LandOnPlatforms(World& w)
         const float centre = SumF(p.Left, p.Width / 2.0);
         const bool lands = bottom > q.Top && SumF(q.Top, q.Height) > bottom &&
                            centre > q.Left && SumF(q.Left, q.Width) > centre &&
-                           ToSingle(w.frame->Height() - kFloorMargin) > bottom &&
+                           FloorLine(w) > bottom &&
                            g.SpeedY > 0;
         if (!lands)
             continue;

@@ -5,14 +5,21 @@
 
 #include "climb/climb.h"
 #include "core/numeric.h"
+#include "core/rules.h"
 
 namespace vz {
 namespace {
 
-constexpr float kReturnGap = 450;  // twips above the top of the window
-constexpr std::int16_t kEnemyRiseLimit = -200;
+constexpr double kTierScore = 20000;  // the tier is Score / 20000, rounded
+constexpr int kRollSides = 100;       // the kind roll r runs 1..100
+constexpr double kItemRarity = 3;     // an item is offered 1 in 3d, an enemy 1 in d
+constexpr std::int16_t kEnemyRiseLimit = -200;  // no enemy comes alive rising this fast
+// The drift scale s = Score x 10 / 40000, formed in that order.
+constexpr double kDriftScoreFactor = 10, kDriftScoreDivisor = 40000;
 
-constexpr std::array<TierRow, 6> kTiers{{
+// The kind table by score tier; tiers above the last use the last row.
+constexpr int kTopTier = 5;
+constexpr std::array<TierRow, kTopTier + 1> kTiers{{
     {89, 100, 8},
     {79, 89, 6},
     {64, 74, 5},
@@ -23,15 +30,11 @@ constexpr std::array<TierRow, 6> kTiers{{
 
 constexpr std::array<Rgb, 4> kKindColour{kGreen, kRed, kBlue, kWhite};
 
-// Which enemy slot rides a platform, or -1.
-int EnemyOn(int index)
+// One chance in d x rarity, with a fresh draw: floor(u x d x rarity) = 0,
+// the product formed left to right.
+bool OneIn(World& w, double d, double rarity = 1)
 {
-    switch (index) {
-    case 5: return 0;
-    case 3: return 1;
-    case 1: return 2;
-    default: return -1;
-    }
+    return WholePart(w.rng.Next() * d * rarity) == 0;
 }
 
 }  // namespace
@@ -40,28 +43,24 @@ int EnemyOn(int index)
 // for many scores, enough to move floor(u x s) across a whole number.
 std::int16_t DriftMagnitude(double score, double u)
 {
-    const double s = score * 10 / 40000;
+    const double s = score * kDriftScoreFactor / kDriftScoreDivisor;
     return ToInt16(WholePart(u * s) + s);
 }
 
 TierRow ScoreTier(double score)
 {
-    const int tier = std::clamp<int>(ToInt16(score / 20000), 0, int(kTiers.size()) - 1);
+    const int tier = std::clamp<int>(ToInt16(score / kTierScore), 0, kTopTier);
     return kTiers[tier];
 }
 
-// A platform that has passed the window's outer height comes back above the
-// top, keeping how far it had passed it.
+// Every platform that has passed the window's outer height comes back above
+// the top with a new drift speed, kind and riders.
 void RecyclePlatforms(World& w)
 {
     GameState& g = w.state;
     for (int i = 0; i < kPlatforms; ++i) {
-        Shape& q = w.shpPlatform[i];
-        const float height = w.frame->Height();
-        if (!(q.Top > height))
+        if (!ReturnAboveTop(w, w.shpPlatform[i]))
             continue;
-        q.Top = ToSingle(double(ToSingle(double(q.Top) - height)) - kReturnGap);
-        q.Left = ToSingle(WholePart(w.rng.Next() * (double(w.frame->Width()) - q.Width)));
 
         // Faster drift the higher the score; every platform gets a speed,
         // whatever kind it then takes.
@@ -78,24 +77,23 @@ void RollPlatform(World& w, int index)
 {
     GameState& g = w.state;
     const TierRow row = ScoreTier(g.Score);
-    const int r = int(WholePart(w.rng.Next() * 100)) + 1;
+    const int r = ToInt16(WholePart(w.rng.Next() * kRollSides)) + 1;
     const double d = row.divisor;
     std::int16_t kind = r <= row.plainTo ? kPlain : r <= row.springTo ? kSpring : kDrifting;
     if (g.FragileStretch == 1)
         kind = kFragile;
 
-    if (const int slot = EnemyOn(index); slot >= 0) {
-        const bool roll = WholePart(w.rng.Next() * d) == 0;
-        g.EnemyAlive[slot] = ToFlag16(roll && g.SpeedY > kEnemyRiseLimit);
-    }
-    if (index == 0)
-        g.RingOffered = ToFlag16(WholePart(w.rng.Next() * d * 3) == 0);
-    if (index == 9)
-        g.BalloonOffered = ToFlag16(WholePart(w.rng.Next() * d * 3) == 0);
-    if (index == 7)
-        g.WidenerOffered = WholePart(w.rng.Next() * d * 3) == 0;
-    if (index == 5)
-        w.shpMirror.Visible = WholePart(w.rng.Next() * d) == 0;
+    for (int slot = 0; slot < kEnemies; ++slot)
+        if (kEnemyPlatform[slot] == index)
+            g.EnemyAlive[slot] = ToFlag16(OneIn(w, d) && g.SpeedY > kEnemyRiseLimit);
+    if (index == kRingPlatform)
+        g.RingOffered = ToFlag16(OneIn(w, d, kItemRarity));
+    if (index == kBalloonPlatform)
+        g.BalloonOffered = ToFlag16(OneIn(w, d, kItemRarity));
+    if (index == kWidenerPlatform)
+        g.WidenerOffered = OneIn(w, d, kItemRarity);
+    if (index == kMirrorPlatform)
+        w.shpMirror.Visible = OneIn(w, d);
 
     g.PlatformKind[index] = kind;
     w.shpPlatform[index].FillColor = kKindColour[kind];

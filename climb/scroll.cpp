@@ -4,19 +4,19 @@
 
 #include "climb/climb.h"
 #include "core/numeric.h"
+#include "core/rules.h"
 
 namespace vz {
 namespace {
 
 constexpr float kScrollLine = 6400;
-constexpr std::int16_t kNormalStretch = 20000;
-constexpr std::int16_t kFragileStretch = 15000;
+constexpr std::int16_t kFragileStretch = 15000;  // after kNormalStretch, and back
 
 void ShowScore(World& w)
 {
     char digits[32];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits,
-                                         static_cast<long long>(WholePart(w.state.Score)));
+    const auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, WholeNumber(w.state.Score));
     w.lblScore.Caption.assign(digits, ec == std::errc{} ? end : digits);
 }
 

@@ -4,24 +4,13 @@
 #include "core/flow.h"
 #include "core/numeric.h"
 #include "core/overlaps.h"
+#include "core/rules.h"
 
 namespace vz {
 namespace {
 
 constexpr float kBulletStep = 300;
 constexpr float kLowerParkMargin = 200;
-
-bool IsParked(const Shape& b) { return b.Left == kParked && b.Top == kParked; }
-
-// A bullet with only one coordinate at the parking value neither flies nor
-// can be fired; it still stands in the hit tests.
-bool InFlight(const Shape& b) { return b.Left != kParked && b.Top != kParked; }
-
-void Park(Shape& s)
-{
-    s.Left = kParked;
-    s.Top = kParked;
-}
 
 }  // namespace
 
@@ -52,15 +41,16 @@ void FireBullet(World& w)
     }
 }
 
-// Flight and parking, then hits. A hit never stops a bullet: one bullet can
-// kill two enemies and still meet the mirror in the same tick.
+// Flight and parking, then hits. Every bullet stands in the hit tests, in
+// flight or not, and a hit never stops it: one bullet can kill two enemies
+// and still meet the mirror in the same tick.
 void MoveBullets(World& w)
 {
     GameState& g = w.state;
     for (int i = 0; i < kBullets; ++i) {
         Shape& b = w.shpBullet[i];
         if (InFlight(b)) {
-            const double step = g.BulletReflected[i] == 0 ? -kBulletStep : kBulletStep;
+            const double step = IsTrue(g.BulletReflected[i]) ? kBulletStep : -kBulletStep;
             b.Top = ToSingle(double(b.Top) + step);
             if (SumF(b.Top, b.Height) < 0 ||
                 b.Top > SumF(w.frame->Height(), kLowerParkMargin)) {
@@ -89,8 +79,7 @@ void CheckReflectedHits(World& w)
 {
     GameState& g = w.state;
     for (int i = 0; i < kBullets; ++i) {
-        if (Overlaps(w.shpBullet[i], w.shpPlayer) && g.BulletReflected[i] == kTrue &&
-            g.InvincibleTicks == 0 && g.BalloonTicks == 0)
+        if (Overlaps(w.shpBullet[i], w.shpPlayer) && IsTrue(g.BulletReflected[i]) && !Protected(g))
             KillPlayer(w);
     }
 }

@@ -6,7 +6,7 @@
 
 namespace vz {
 
-// Enemies: shown while alive, stomped from above, ride platforms 5, 3 and 1.
+// Enemies: shown while alive, stomped from above, riding their platforms.
 void ShowEnemies(World& w);
 void CheckEnemyContact(World& w);
 void PlaceEnemies(World& w);

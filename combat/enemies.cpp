@@ -4,21 +4,19 @@
 #include "core/flow.h"
 #include "core/numeric.h"
 #include "core/overlaps.h"
+#include "core/rules.h"
 
 namespace vz {
 namespace {
 
 constexpr std::int16_t kStompBounce = -350;
-constexpr int kEnemyPlatform[kEnemies] = {5, 3, 1};
-
-bool Protected(const GameState& g) { return g.InvincibleTicks != 0 || g.BalloonTicks != 0; }
 
 }  // namespace
 
 void ShowEnemies(World& w)
 {
     for (int i = 0; i < kEnemies; ++i)
-        w.imgEnemy[i].Visible = w.state.EnemyAlive[i] == kTrue;
+        w.imgEnemy[i].Visible = IsTrue(w.state.EnemyAlive[i]);
 }
 
 // A falling player whose top is above the enemy's stomps it; any other touch
@@ -29,7 +27,7 @@ void CheckEnemyContact(World& w)
     GameState& g = w.state;
     for (int i = 0; i < kEnemies; ++i) {
         const Image& e = w.imgEnemy[i];
-        if (g.EnemyAlive[i] != kTrue || !Overlaps(w.shpPlayer, e))
+        if (!IsTrue(g.EnemyAlive[i]) || !Overlaps(w.shpPlayer, e))
             continue;
         if (g.SpeedY > 0 && w.shpPlayer.Top < e.Top) {
             g.SpeedY = kStompBounce;

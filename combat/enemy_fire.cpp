@@ -7,15 +7,13 @@
 #include "core/flow.h"
 #include "core/numeric.h"
 #include "core/overlaps.h"
+#include "core/rules.h"
 
 namespace vz {
 namespace {
 
 constexpr double kShotSpeed = 75;
 constexpr double kMissileSpeed = 50;
-constexpr float kFloorMargin = 560;
-
-bool Protected(const GameState& g) { return g.InvincibleTicks != 0 || g.BalloonTicks != 0; }
 
 // A projectile starts from, and waits on, its enemy's centre.
 void PutOnCentre(Shape& s, const Image& e)
@@ -28,7 +26,7 @@ double Distance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 void Recall(World& w, Shape& s, const Image& e, std::int16_t& speedX, std::int16_t& speedY)
 {
-    const float floor = ToSingle(w.frame->Height() - kFloorMargin);
+    const float floor = FloorLine(w);
     const float width = w.frame->Width();
     if (s.Top > floor || s.Top < 0 || s.Left < 0 || s.Left > width) {
         PutOnCentre(s, e);

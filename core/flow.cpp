@@ -1,37 +1,31 @@
 #include "core/flow.h"
 
 #include "core/numeric.h"
+#include "core/rules.h"
 
 namespace vz {
 namespace {
 
 constexpr float kStartLeft = 2640, kStartTop = 9000;
-constexpr std::int16_t kFirstStretch = 20000;
-constexpr float kFloorMargin = 560;
 constexpr float kDeathFloor = 30000;
 constexpr std::int16_t kDeathGravity = 10;
 constexpr double kDeathDamping = 0.5;
 
 void ParkBullets(World& w)
 {
-    for (Shape& b : w.shpBullet) {
-        b.Top = kParked;
-        b.Left = kParked;
-    }
+    for (Shape& b : w.shpBullet)
+        Park(b);
 }
 
-// The floor line: below it the player can no longer land, and the Start
-// button shows again.
-bool BelowFloor(const World& w)
-{
-    return w.shpPlayer.Top > ToSingle(w.frame->Height() - kFloorMargin);
-}
+// Below the floor line the player can no longer land, and the Start button
+// shows again.
+bool BelowFloor(const World& w) { return w.shpPlayer.Top > FloorLine(w); }
 
 // Both the button and the menu item come here.
 void PressStart(World& w)
 {
     GameState& g = w.state;
-    if (!w.imgHowToPlay.Visible && g.HowToPlaySeen == kFalse) {
+    if (!w.imgHowToPlay.Visible && !IsTrue(g.HowToPlaySeen)) {
         w.imgHowToPlay.Visible = true;
         g.HowToPlaySeen = kTrue;
         return;
@@ -89,15 +83,15 @@ void NewGame(World& w)
     g.ShotSpeedX = g.ShotSpeedY = 0;
     g.MissileSpeedX = g.MissileSpeedY = 0;
     g.FragileStretch = 0;
-    g.StretchLeft = kFirstStretch;
+    g.StretchLeft = kNormalStretch;
     g.PlayerDead = kFalse;
     g.InvincibleTicks = g.BalloonTicks = g.WideTicks = 0;
     g.RingOffered = g.BalloonOffered = kFalse;
     g.WidenerOffered = false;
     for (int i = 0; i < kPlatforms; ++i) {
         Shape& p = w.shpPlatform[i];
-        p.Left = g.PlatformHomeLeft[i];
-        p.Top = g.PlatformHomeTop[i];
+        p.Left = ToSingle(g.PlatformHomeLeft[i]);
+        p.Top = ToSingle(g.PlatformHomeTop[i]);
         g.PlatformKind[i] = kPlain;
         p.FillColor = kGreen;
         p.Visible = true;

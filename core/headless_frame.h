@@ -9,13 +9,8 @@ namespace vz {
 
 class HeadlessFrame : public WindowFrame {
 public:
-    // The laid-out client area plus a 60-twip border each side and 560 twips
-    // of caption, menu bar and borders, so the floor line lies on the client
-    // area's bottom edge.
-    static constexpr float kDefaultWidth = 5610, kDefaultHeight = 12260, kDefaultLeft = 9060;
-
-    HeadlessFrame(float width = kDefaultWidth, float height = kDefaultHeight,
-                  float left = kDefaultLeft, int twipsPerPixel = 0)
+    HeadlessFrame(float width = kDefaultFrameWidth, float height = kDefaultFrameHeight,
+                  float left = kDefaultFrameLeft, int twipsPerPixel = 0)
         : WindowFrame({width, height, left}, twipsPerPixel)
     {
     }

@@ -1,17 +1,26 @@
 // SPDX-License-Identifier: MIT
 // The scene as laid out on the window, before Load runs.
+#include "core/rules.h"
 #include "core/world.h"
 
 namespace vz {
 namespace {
 
+// An object of any kind with its place and size; the rest as it comes.
+template <class Obj>
+Obj At(float left, float top, float width, float height)
+{
+    Obj o;
+    o.Left = left;
+    o.Top = top;
+    o.Width = width;
+    o.Height = height;
+    return o;
+}
+
 Shape Rect(float left, float top, float width, float height, Rgb fill, std::int16_t border)
 {
-    Shape s;
-    s.Left = left;
-    s.Top = top;
-    s.Width = width;
-    s.Height = height;
+    Shape s = At<Shape>(left, top, width, height);
     s.FillColor = fill;
     s.BorderWidth = border;
     return s;
@@ -20,11 +29,7 @@ Shape Rect(float left, float top, float width, float height, Rgb fill, std::int1
 Image Pic(float left, float top, float width, float height, Picture pic, bool stretch,
           bool visible = true)
 {
-    Image i;
-    i.Left = left;
-    i.Top = top;
-    i.Width = width;
-    i.Height = height;
+    Image i = At<Image>(left, top, width, height);
     i.Pic = pic;
     i.Stretch = stretch;
     i.Visible = visible;
@@ -32,7 +37,6 @@ Image Pic(float left, float top, float width, float height, Picture pic, bool st
 }
 
 constexpr float kBulletW = 135, kBulletH = 495;
-constexpr float kPlatformW = 1215, kPlatformH = 375;
 constexpr float kEnemySize = 1185;  // 79 pixels, drawn unscaled
 
 Shape Bullet(float left, float top, Rgb fill = kRed)
@@ -72,22 +76,19 @@ World MakeWorld(WindowFrame& frame, std::uint64_t seed)
         w.shpBullet[k] = Bullet(low[k], 360);
 
     w.imgBig = Pic(4080, 8640, 1515, 525, Picture::Widener, true);
-    w.imgNormal = Pic(4080, 6960, 495, 495, Picture::PlayerFace, false, false);
-    w.imgDead = Pic(4080, 6360, 495, 495, Picture::DeadFace, false, false);
-    w.imgBalloon = Pic(120, 7440, 1455, 1095, Picture::PlayerFace, true);
-    w.imgPlayer = Pic(3000, 8280, 495, 495, Picture::PlayerFace, true);
+    w.imgNormal = Pic(4080, 6960, kFaceSize, kFaceSize, Picture::PlayerFace, false, false);
+    w.imgDead = Pic(4080, 6360, kFaceSize, kFaceSize, Picture::DeadFace, false, false);
+    w.imgBalloon = Pic(120, 7440, kBalloonWidth, kBalloonHeight, Picture::PlayerFace, true);
+    w.imgPlayer = Pic(3000, 8280, kFaceSize, kFaceSize, Picture::PlayerFace, true);
 
-    w.shpPlayer = Rect(2880, 9120, 495, 495, kRed, 4);
+    w.shpPlayer = Rect(2880, 9120, kFaceSize, kFaceSize, kRed, kPlayerBorder);
     w.shpPlayer.Kind = ShapeKind::Oval;
 
     w.shpInvincible = Rect(2400, 6600, 975, 975, Rgb{128, 128, 255}, 2);
     w.shpInvincible.Kind = ShapeKind::Circle;
     w.shpInvincible.Fill = FillStyle::DownwardDiagonal;
 
-    w.lblScore.Left = 120;
-    w.lblScore.Top = 120;
-    w.lblScore.Width = 1455;
-    w.lblScore.Height = 375;
+    w.lblScore = At<Label>(120, 120, 1455, 375);
     w.lblScore.Caption = "0";
 
     const float home[kPlatforms][2] = {
@@ -96,7 +97,7 @@ World MakeWorld(WindowFrame& frame, std::uint64_t seed)
         {4320, 9240}, {2520, 10200}, {600, 11040},
     };
     for (int i = 0; i < kPlatforms; ++i)
-        w.shpPlatform[i] = Rect(home[i][0], home[i][1], kPlatformW, kPlatformH, kGreen, 3);
+        w.shpPlatform[i] = Rect(home[i][0], home[i][1], kPlatformWidth, kPlatformHeight, kGreen, 3);
 
     w.shpMissile = Rect(4560, 960, 375, 375, kRed, 3);
     w.imgEnemy[0] = Pic(3960, 3240, kEnemySize, kEnemySize, Picture::EnemyOrange, false);
@@ -105,10 +106,7 @@ World MakeWorld(WindowFrame& frame, std::uint64_t seed)
     w.shpEnemyBullet = Rect(3960, 960, 375, 375, Rgb{128, 0, 0}, 3);
     w.shpEnemyBullet.Kind = ShapeKind::Circle;
 
-    w.cmdStart.Left = 720;
-    w.cmdStart.Top = 10680;
-    w.cmdStart.Width = 1815;
-    w.cmdStart.Height = 615;
+    w.cmdStart = At<Button>(720, 10680, 1815, 615);
     w.cmdStart.Caption = "&Start";
     return w;
 }

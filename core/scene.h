@@ -32,8 +32,12 @@ struct Shape {
     bool Opaque = false;            // background filled under the pattern
     Rgb BorderColor = kBlack;       // the desktop's window-text colour
     std::int16_t BorderWidth = 1;   // pixels
-    std::int16_t InvincibleLook = 0;  // player only: 5 draws the hatch, 0 solid
+    std::int16_t InvincibleLook = 0;  // player only: kHatchedLook or kPlainLook
 };
+
+// The player shape's two looks: hatched while the ring acts, else solid.
+inline constexpr std::int16_t kHatchedLook = 5;
+inline constexpr std::int16_t kPlainLook = 0;
 
 enum class Picture : std::uint8_t {
     PlayerFace,
@@ -65,7 +69,18 @@ struct Button {
     std::string Caption;
 };
 
-// Where objects out of play wait, outside the window.
+// Where objects out of play wait, outside the window. An object is parked
+// when both its coordinates are there and in flight when neither is; a
+// bullet with only one there neither flies nor can be fired.
 inline constexpr float kParked = -1000.0f;
+
+inline void Park(Shape& s)
+{
+    s.Top = kParked;
+    s.Left = kParked;
+}
+
+inline bool IsParked(const Shape& s) { return s.Left == kParked && s.Top == kParked; }
+inline bool InFlight(const Shape& s) { return s.Left != kParked && s.Top != kParked; }
 
 }  // namespace vz

@@ -3,10 +3,16 @@
 #include "climb/climb.h"
 #include "combat/combat.h"
 #include "core/flow.h"
+#include "core/numeric.h"
 #include "powerups/powerups.h"
 #include "view/stage.h"
 
 namespace vz {
+namespace {
+
+constexpr std::int16_t kLastTickPhase = 60;  // TickPhase runs 0..60: 61 played ticks a cycle
+
+}  // namespace
 
 // The face picture shows where the hit-box was when the tick began; it keeps
 // its own size (the balloon enlarges it).
@@ -20,7 +26,8 @@ void FollowHitBox(World& w)
 // and no balloon acts.
 void ShowPlayerLook(World& w)
 {
-    const bool shapeShown = w.state.BalloonTicks == 0 && w.shpPlayer.InvincibleLook == 5;
+    const bool shapeShown =
+        w.state.BalloonTicks == 0 && w.shpPlayer.InvincibleLook == kHatchedLook;
     w.imgPlayer.Visible = !shapeShown;
     w.shpPlayer.Visible = shapeShown;
 }
@@ -28,7 +35,7 @@ void ShowPlayerLook(World& w)
 void AdvanceTickPhase(World& w)
 {
     GameState& g = w.state;
-    g.TickPhase = g.TickPhase >= 60 ? 0 : static_cast<std::int16_t>(g.TickPhase + 1);
+    g.TickPhase = g.TickPhase >= kLastTickPhase ? 0 : ToInt16(g.TickPhase + 1);
 }
 
 // The order of these calls is the order of the rules: every phase sees the
@@ -41,7 +48,7 @@ void RunTick(World& w)
     ShowEnemies(w);
     if (w.state.GameMode != kPlaying)
         return;
-    if (w.state.PlayerDead != 0) {
+    if (IsTrue(w.state.PlayerDead)) {
         DeathFall(w);
         return;
     }

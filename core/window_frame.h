@@ -19,6 +19,14 @@ struct FrameGeometry {
     bool operator==(const FrameGeometry&) const = default;
 };
 
+// The frame at load when no window says otherwise, in whole twips: the
+// laid-out client area (5490 x 11700 at screen x 9120) plus a 60-twip border
+// each side and 560 twips of caption, menu bar and borders, so that the
+// floor line lies on the client area's bottom edge.
+inline constexpr int kDefaultFrameWidth = 5610;
+inline constexpr int kDefaultFrameHeight = 12260;
+inline constexpr int kDefaultFrameLeft = 9060;
+
 class WindowFrame {
 public:
     // Limits of a real window's frame, in pixels: X11 keeps window

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/replay/run.h"
 #include "tools/replay/script.h"
-#include "tools/replay/trace.h"
 
 namespace {
 
@@ -50,8 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const ScriptEvent& e : events) {
             Require(e.tick >= last && e.tick <= 2147483647, "tick out of order or range");
             Require(e.line > line, "lines out of order");
-            const bool key = e.kind == ScriptEvent::Kind::Down || e.kind == ScriptEvent::Kind::Up;
-            Require(!key || (e.key >= 0 && e.key <= 255), "key out of range");
+            const vz::Input& in = e.input;
+            const bool key = in.kind == vz::Input::Kind::Down || in.kind == vz::Input::Kind::Up;
+            Require(!key || (in.key >= 0 && in.key <= 255), "key out of range");
+            if (in.kind == vz::Input::Kind::Frame)
+                Require(in.frame.Width >= 1 && in.frame.Width <= 32767 && in.frame.Height >= 1 &&
+                            in.frame.Height <= 32767 && in.frame.Left >= -32768 &&
+                            in.frame.Left <= 32767,
+                        "frame out of range");
             last = e.tick;
             line = e.line;
         }
@@ -75,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(options.frameWidth >= 1 && options.frameWidth <= 32767, "width out of range");
         Require(options.frameHeight >= 1 && options.frameHeight <= 32767, "height out of range");
         Require(options.frameLeft >= -32768 && options.frameLeft <= 32767, "left out of range");
+        Require(options.pixel >= 0 && options.pixel <= 32767, "pixel out of range");
     } else {
         CheckMessage(error, "");
     }

@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The desktop reframes the window, within the replay tool's ranges.
             const float fw = float(1 + in.U16() % 32767), fh = float(1 + in.U16() % 32767);
             give(Input::Reframe({fw, fh, float(std::int16_t(in.U16()))}));
+            checker.Reframed(w);
             break;
         }
         }

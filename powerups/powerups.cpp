@@ -2,24 +2,25 @@
 
 #include "core/numeric.h"
 #include "core/overlaps.h"
+#include "core/rules.h"
 
 namespace vz {
 namespace {
 
 constexpr std::int16_t kEffectTicks = 400;
 constexpr std::int16_t kBlinkFrom = 80;  // the last ticks of an effect blink
+constexpr std::int16_t kBlinkCycle = 10, kBlinkDark = 4;  // shown when count mod 10 > 4
+constexpr std::int16_t kInvincibleBorder = 2;  // pixels, while the ring acts
 constexpr std::int16_t kBalloonLift = -90;
 constexpr std::int16_t kBalloonKick = -300;
-constexpr float kPlayerSize = 495;
-constexpr float kBalloonWidth = 1455, kBalloonHeight = 1095;
-constexpr float kPlatformWidth = 1215, kPlatformHeight = 375;
 constexpr float kWidePlatformWidth = 1700, kWidePlatformHeight = 530;
 
 // Centred on the platform's top edge, at the platform's current size.
-void Ride(const Shape& q, float& left, float& top, float width, float height)
+template <class Item>
+void Ride(const Shape& q, Item& item)
 {
-    top = ToSingle(double(q.Top) - height);
-    left = ToSingle(double(q.Left) + q.Width / 2.0 - width / 2.0);
+    item.Top = ToSingle(double(q.Top) - item.Height);
+    item.Left = ToSingle(double(q.Left) + q.Width / 2.0 - item.Width / 2.0);
 }
 
 template <class Item>
@@ -29,17 +30,18 @@ bool Touches(const World& w, const Item& item)
 }
 
 // Shown on the ticks whose count ends in 5 to 9.
-bool BlinkOn(std::int16_t n) { return n % 10 > 4; }
+bool BlinkOn(std::int16_t n) { return n % kBlinkCycle > kBlinkDark; }
+
+// One tick of an effect's countdown.
+std::int16_t CountDown(std::int16_t n) { return ToInt16(n - 1); }
 
 }  // namespace
 
 void PlaceItems(World& w)
 {
-    Ride(w.shpPlatform[0], w.shpInvincible.Left, w.shpInvincible.Top, w.shpInvincible.Width,
-         w.shpInvincible.Height);
-    Ride(w.shpPlatform[9], w.imgBalloon.Left, w.imgBalloon.Top, w.imgBalloon.Width,
-         w.imgBalloon.Height);
-    Ride(w.shpPlatform[7], w.imgBig.Left, w.imgBig.Top, w.imgBig.Width, w.imgBig.Height);
+    Ride(w.shpPlatform[kRingPlatform], w.shpInvincible);
+    Ride(w.shpPlatform[kBalloonPlatform], w.imgBalloon);
+    Ride(w.shpPlatform[kWidenerPlatform], w.imgBig);
 }
 
 // An item counts through what the last ShowItems showed, not through its
@@ -64,8 +66,8 @@ void CheckItemPickups(World& w)
 void ShowItems(World& w)
 {
     const GameState& g = w.state;
-    w.shpInvincible.Visible = g.RingOffered != 0;
-    w.imgBalloon.Visible = g.BalloonOffered != 0;
+    w.shpInvincible.Visible = IsTrue(g.RingOffered);
+    w.imgBalloon.Visible = IsTrue(g.BalloonOffered);
     w.imgBig.Visible = g.WidenerOffered;
 }
 
@@ -78,10 +80,10 @@ void TickInvincibility(World& w)
     Shape& p = w.shpPlayer;
     const std::int16_t n = g.InvincibleTicks;
     if (n > kBlinkFrom) {
-        p.BorderWidth = 2;
-        p.InvincibleLook = 5;
-        g.InvincibleTicks = static_cast<std::int16_t>(n - 1);
-        if (g.NoticeShown == kFalse) {
+        p.BorderWidth = kInvincibleBorder;
+        p.InvincibleLook = kHatchedLook;
+        g.InvincibleTicks = CountDown(n);
+        if (!IsTrue(g.NoticeShown)) {
             w.frame->ShowNotice(kNoticeText);
             g.LeftHeld = 0;
             g.RightHeld = 0;
@@ -89,10 +91,10 @@ void TickInvincibility(World& w)
         }
     } else if (n >= 1) {
         p.Visible = BlinkOn(n);
-        g.InvincibleTicks = static_cast<std::int16_t>(n - 1);
+        g.InvincibleTicks = CountDown(n);
     } else {
-        p.BorderWidth = 4;
-        p.InvincibleLook = 0;
+        p.BorderWidth = kPlayerBorder;
+        p.InvincibleLook = kPlainLook;
         g.InvincibleTicks = 0;
     }
 }
@@ -108,17 +110,17 @@ void TickBalloon(World& w)
         face.Width = kBalloonWidth;
         face.Height = kBalloonHeight;
         g.SpeedY = kBalloonLift;
-        g.BalloonTicks = static_cast<std::int16_t>(m - 1);
+        g.BalloonTicks = CountDown(m);
     } else if (m >= 2) {
         g.SpeedY = kBalloonLift;
         face.Visible = BlinkOn(m);
-        g.BalloonTicks = static_cast<std::int16_t>(m - 1);
+        g.BalloonTicks = CountDown(m);
     } else if (m == 1) {
         g.SpeedY = kBalloonKick;
         g.BalloonTicks = 0;
     } else {
-        face.Width = kPlayerSize;
-        face.Height = kPlayerSize;
+        face.Width = kFaceSize;
+        face.Height = kFaceSize;
     }
 }
 
@@ -130,7 +132,7 @@ void TickWidener(World& w)
         q.Width = wide ? kWidePlatformWidth : kPlatformWidth;
         q.Height = wide ? kWidePlatformHeight : kPlatformHeight;
     }
-    g.WideTicks = wide ? static_cast<std::int16_t>(g.WideTicks - 1) : 0;
+    g.WideTicks = wide ? CountDown(g.WideTicks) : 0;
 }
 
 }  // namespace vz

@@ -10,7 +10,7 @@ namespace vz {
 inline constexpr const char* kNoticeText =
     "You are now temporarily invincible to monsters and their weapons.";
 
-void PlaceItems(World& w);        // items ride platforms 0, 9 and 7
+void PlaceItems(World& w);        // each item rides its platform
 void CheckItemPickups(World& w);  // a shown item touched starts its effect
 void ShowItems(World& w);         // items show while offered
 void TickInvincibility(World& w);

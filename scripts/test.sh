@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: MIT
 # Builds everything and runs every test. Installs missing Debian packages.
 #
-# Stages: the Release build with every test; the real game on real
-# desktops under Xvfb, and the proof that the window plays the replay tool's
-# game; a sanitizer build (ASan and UBSan) with every test and a long played
-# replay; a Debug build whose traces must equal the Release and sanitizer
-# ones byte for byte; the two fuzzers for about a minute in all; the Debian
-# packages (scripts/check-package.sh). Any failure stops the script with a
+# Stages: the Release build with every test; the other combinations of
+# VZ_GUI and VZ_TESTS, each built and, with tests, tested; the real game on
+# real desktops under Xvfb, and the proof that the window plays the replay
+# tool's game; a sanitizer build (ASan and UBSan) with every test and a long
+# played replay; a Debug build whose traces must equal the Release and
+# sanitizer ones byte for byte; the two fuzzers for about a minute in all;
+# the Debian packages (scripts/check-package.sh). Any failure stops the
+# script with a
 # non-zero status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,13 +49,38 @@ desktops() {
     return $failed
 }
 
+# Without the window, without the tests, or both: each builds, and the
+# build with tests passes them all.
+options() {
+    local gui tests dir
+    for gui in OFF ON; do
+        for tests in ON OFF; do
+            [ "$gui$tests" = ONON ] && continue  # the Release stage
+            dir=build/options-gui-$gui-tests-$tests
+            echo "-- VZ_GUI=$gui VZ_TESTS=$tests"
+            cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVZ_GUI=$gui -DVZ_TESTS=$tests \
+                >/dev/null
+            cmake --build "$dir" -j"$jobs"
+            if [ "$tests" = ON ]; then
+                ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+            fi
+        done
+    done
+}
+
 # The played script: the soak's player on seed 5, long enough for several
 # games, the ring, the balloon, the widener and a saturated fall.
 seed=5
 long_ticks=400000
 trace_ticks=60000
 out=build/hardening
-replay_args() { echo "--seed $seed --frame 5610 12260 9060"; }
+# The seed and frame the script was played on, as its header says them.
+replay_args=""
+read_replay_args() {
+    replay_args=$(sed -n 's/^# Replay with: vodevevizer-replay \(.*\) --ticks .*/\1/p' \
+        "$out/played.script")
+    [ -n "$replay_args" ] || { echo "FAIL: $out/played.script names no seed and frame"; return 1; }
+}
 
 # Every test, the window's under the offscreen platform included.
 sanitized() {
@@ -64,9 +91,10 @@ sanitized() {
     mkdir -p "$out"
     build/release/tests/hardening/vz-soak --seed $seed --ticks $long_ticks \
         --write-script "$out/played.script"
+    read_replay_args
     echo "long replay under the sanitizers: $long_ticks ticks"
-    # shellcheck disable=SC2046
-    build/asan/tools/vodevevizer-replay $(replay_args) --ticks $long_ticks --final \
+    # shellcheck disable=SC2086
+    build/asan/tools/vodevevizer-replay $replay_args --ticks $long_ticks --final \
         --script "$out/played.script" >"$out/asan.final"
 }
 
@@ -75,14 +103,15 @@ sanitized() {
 traces() {
     cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DVZ_GUI=OFF -DVZ_TESTS=ON >/dev/null
     cmake --build build/debug -j"$jobs" --target vodevevizer-replay vz-soak
+    read_replay_args
     local b
     for b in release debug asan; do
-        # shellcheck disable=SC2046
-        build/$b/tools/vodevevizer-replay $(replay_args) --ticks $trace_ticks \
+        # shellcheck disable=SC2086
+        build/$b/tools/vodevevizer-replay $replay_args --ticks $trace_ticks \
             --script "$out/played.script" | sha256sum >"$out/$b.trace.sha256"
         if [ "$b" != asan ]; then
-            # shellcheck disable=SC2046
-            build/$b/tools/vodevevizer-replay $(replay_args) --ticks $long_ticks --final \
+            # shellcheck disable=SC2086
+            build/$b/tools/vodevevizer-replay $replay_args --ticks $long_ticks --final \
                 --script "$out/played.script" >"$out/$b.final"
         fi
         build/$b/tests/hardening/vz-soak --seed $seed --ticks $trace_ticks \
@@ -110,6 +139,7 @@ fuzz() {
 }
 
 stage "Release build and tests" release
+stage "Other VZ_GUI/VZ_TESTS builds" options
 stage "Desktops and recordings under Xvfb" desktops
 stage "Sanitizer build, tests, long replay" sanitized
 stage "Traces across builds" traces

@@ -17,8 +17,6 @@ int KeyFilter::Slot(int code)
     return -1;
 }
 
-bool KeyFilter::Handles(int code) { return Slot(code) >= 0; }
-
 void KeyFilter::Press(int code, std::uint64_t timestamp)
 {
     const int s = Slot(code);

@@ -22,9 +22,6 @@ public:
 
     explicit KeyFilter(Sink sink) : sink_(std::move(sink)) {}
 
-    // True for the key codes the game listens to.
-    static bool Handles(int code);
-
     void Press(int code, std::uint64_t timestamp);
     void Release(int code, std::uint64_t timestamp);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "climb/climb.h"
@@ -155,6 +156,46 @@ TEST(RollPlatform, RidersDrawTheirOwnNumbers)
         for (int i = 0; i < c.draws; ++i)
             expect.Next();
         EXPECT_EQ(r.w.rng.State(), expect.State()) << c.index;
+    }
+}
+
+// Each item is offered by its own platform alone: the ring by platform 0,
+// the balloon by 9, the widener by 7, each 1 in 3d on the draw after the
+// kind's; recycling one item's platform leaves the other offers alone.
+TEST(RollPlatform, EachItemIsOfferedByItsOwnPlatform)
+{
+    const struct {
+        const char* name;
+        int platform;
+    } items[] = {{"ring", 0}, {"balloon", 9}, {"widener", 7}};
+    const auto offers = [](const GameState& g) {
+        return std::array<bool, 3>{g.RingOffered == kTrue, g.BalloonOffered == kTrue,
+                                   g.WidenerOffered};
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(items[k].name);
+        int offered = 0, withdrawn = 0;
+        for (std::uint64_t seed = 0; seed < 60; ++seed) {
+            for (const bool before : {false, true}) {
+                Recycled r(seed);
+                GameState& g = r.w.state;
+                g.Score = 100000;  // d = 2: 1 in 6
+                g.RingOffered = g.BalloonOffered = ToFlag16(before);
+                g.WidenerOffered = before;
+                RandomSource expect = r.w.rng;
+                for (int i = 0; i < 4; ++i)  // left, drift, its sign, kind
+                    expect.Next();
+                const bool roll = std::floor(expect.Next() * 2 * 3) == 0;
+                r.Recycle(items[k].platform, 13000);
+                const std::array<bool, 3> now = offers(g);
+                for (int other = 0; other < 3; ++other)
+                    EXPECT_EQ(now[other], other == k ? roll : before)
+                        << items[other].name << ", seed " << seed;
+                (roll ? offered : withdrawn)++;
+            }
+        }
+        EXPECT_GT(offered, 0);
+        EXPECT_GT(withdrawn, 0);
     }
 }
 

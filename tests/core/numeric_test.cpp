@@ -34,6 +34,35 @@ TEST(WholePart, IsTheFloor)
     EXPECT_EQ(WholePart(-3.0), -3);
 }
 
+TEST(WholeNumber, IsTheFloorKeptInRange)
+{
+    EXPECT_EQ(WholeNumber(12345), 12345);
+    EXPECT_EQ(WholeNumber(12345.99), 12345);
+    EXPECT_EQ(WholeNumber(-0.5), -1);
+    EXPECT_EQ(WholeNumber(1e300), 9007199254740992);
+    EXPECT_EQ(WholeNumber(std::nan("")), 0);
+}
+
+TEST(ToComponent, RoundsLikeA16BitStoreAndKeepsWithin0To255)
+{
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{0, 0}, {104.5, 104}, {105.5, 106}, {254.6, 255}, {255.5, 255},
+                 {446.25, 255}, {-0.4, 0}, {-3, 0}, {1e9, 255}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ToComponent(c.in), c.out) << c.in;
+}
+
+TEST(IsTrue, CountsAnyNonZeroValueAsTrue)
+{
+    EXPECT_TRUE(IsTrue(kTrue));
+    EXPECT_TRUE(IsTrue(1));
+    EXPECT_FALSE(IsTrue(kFalse));
+    EXPECT_EQ(ToFlag16(true), -1);
+    EXPECT_EQ(ToFlag16(false), 0);
+}
+
 TEST(ToSingle, RoundsToNearestFloat)
 {
     // 16777217 is not a float; ties go to the even mantissa.

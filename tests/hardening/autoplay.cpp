@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "core/flow.h"
+#include "core/headless_frame.h"
+#include "core/numeric.h"
+#include "core/tick.h"
+#include "tools/replay/script.h"
 
 namespace vz::hardening {
 namespace {
@@ -43,6 +47,27 @@ FrameSize FrameForSeed(std::uint64_t seed)
         f.left = int(d.Between(-32768, 32767));
     }
     return f;
+}
+
+std::string PlayedScript(std::uint64_t seed, std::int64_t ticks)
+{
+    const FrameSize f = FrameForSeed(seed);
+    HeadlessFrame frame(ToSingle(f.width), ToSingle(f.height), ToSingle(f.left));
+    World w = MakeWorld(frame, seed);
+    Load(w);
+    AutoPlayer player(seed);
+    std::vector<Input> inputs;
+    std::string script;
+    for (std::int64_t t = 0; t < ticks; ++t) {
+        inputs.clear();
+        player.Decide(w, inputs);
+        for (const Input& in : inputs) {
+            Deliver(w, in);
+            script += replay::ScriptLine(t, in);
+        }
+        RunTick(w);
+    }
+    return script;
 }
 
 AutoPlayer::AutoPlayer(std::uint64_t seed, bool allowExit)

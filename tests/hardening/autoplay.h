@@ -58,8 +58,13 @@ private:
 // The frame a run with this seed uses: mostly the default one, sometimes
 // any size the replay tool accepts.
 struct FrameSize {
-    int width = 5610, height = 12260, left = 9060;
+    int width = kDefaultFrameWidth, height = kDefaultFrameHeight, left = kDefaultFrameLeft;
 };
 FrameSize FrameForSeed(std::uint64_t seed);
+
+// The AutoPlayer's input over `ticks` ticks of the game with this seed and
+// its frame, as replay script lines. Nothing is checked: a script to replay,
+// whatever the rules are.
+std::string PlayedScript(std::uint64_t seed, std::int64_t ticks);
 
 }  // namespace vz::hardening

@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "autoplay.h"
 #include "soak.h"
 #include "subprocess.h"
+#include "tools/replay/run.h"
 #include "tools/replay/script.h"
-#include "tools/replay/trace.h"
 
 namespace vz::hardening {
 namespace {
 
-constexpr std::uint64_t kSeed = 5;  // default frame, several games, a ring
+constexpr std::uint64_t kSeed = 5;  // the default frame
 constexpr int kTicks = 5000;
 
 std::vector<std::string> Split(const std::string& text)
@@ -45,11 +46,11 @@ std::vector<std::string> Args(const std::string& extra)
 
 class Determinism : public testing::Test {
 protected:
+    // A played script; what the play does under the rules of the day is not
+    // this test's business, only that it repeats.
     void SetUp() override
     {
-        const SoakReport r = SoakRun(kSeed, kTicks, &script_, false);
-        ASSERT_EQ(r.failure, "");
-        ASSERT_GT(r.games, 1);
+        script_ = PlayedScript(kSeed, kTicks);
         path_ = dir_.Write("played.script", script_);
     }
 

@@ -28,6 +28,14 @@ public:
         maxScore_ = w.state.Score;
     }
 
+    // The desktop changed the window's frame (a frame event): its height
+    // from now on, and its width and left edge until the next tick sets them.
+    void Reframed(const World& w)
+    {
+        height_ = w.frame->Height();
+        reframed_ = w.frame->Geometry();
+    }
+
     // Returns "" when every rule holds, else the first broken one. Call it
     // after every tick; calling it after events as well does no harm.
     std::string Check(const World& w)
@@ -270,7 +278,8 @@ private:
                  double(height));
         if (height != height_)
             Fail(err, "window height changed from %g to %g", double(height_), double(height));
-        if (width < w.state.BaseWidth || left > w.state.BaseLeft)
+        const bool asReframed = width == reframed_.Width && left == reframed_.Left;
+        if (!asReframed && (width < w.state.BaseWidth || left > w.state.BaseLeft))
             Fail(err, "window is %g wide at %g, below its base %d at %d", double(width),
                  double(left), w.state.BaseWidth, w.state.BaseLeft);
     }
@@ -292,6 +301,7 @@ private:
     World laidOut_;
     GameState prev_;
     float height_ = 0;
+    FrameGeometry reframed_{-1, -1, -1};  // none yet: no width is -1
     float prevPlayerTop_ = 0;
     double maxScore_ = 0;
     bool bullet6LaidOut_ = true;

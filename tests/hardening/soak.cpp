@@ -66,9 +66,6 @@ SoakReport SoakRun(std::uint64_t seed, std::int64_t ticks, std::string* script, 
         r.speedYAtTop = r.speedYAtTop || g.SpeedY == 32767;
         r.speedXAtTop = r.speedXAtTop || g.SpeedX == 32767;
         r.speedXAtBottom = r.speedXAtBottom || g.SpeedX == -32768;
-        r.missileSaturated = r.missileSaturated || g.MissileSpeedX == 32767 ||
-                             g.MissileSpeedX == -32768 || g.MissileSpeedY == 32767 ||
-                             g.MissileSpeedY == -32768;
         r.wideWindow = r.wideWindow || frame.Width() > 1.5f * f.width;
         r.laidOutBulletSeen = r.laidOutBulletSeen ||
                               (g.GameMode == kPlaying && w.shpBullet[6].Left == 3120.0f &&

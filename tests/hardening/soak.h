@@ -20,7 +20,6 @@ struct SoakReport {
     int kills = 0;
     bool speedYAtTop = false;
     bool speedXAtTop = false, speedXAtBottom = false;
-    bool missileSaturated = false;
     bool wideWindow = false;        // past 1.5 times its width at load
     bool laidOutBulletSeen = false; // play began with the space bar
 };

@@ -17,14 +17,37 @@ void ItemSteps(World& w)
     ShowItems(w);
 }
 
-// Platform 0 (the ring's) under a player standing in the ring.
+// The three items: where each rides, how it is offered, shown and timed.
+struct Item {
+    const char* name;
+    int platform;
+    void (*offer)(GameState&, bool);
+    bool (*offered)(const GameState&);
+    bool (*shown)(const World&);
+    std::int16_t GameState::*ticks;
+};
+
+const Item kItems[] = {
+    {"ring", 0, [](GameState& g, bool on) { g.RingOffered = ToFlag16(on); },
+     [](const GameState& g) { return g.RingOffered == kTrue; },
+     [](const World& w) { return w.shpInvincible.Visible; }, &GameState::InvincibleTicks},
+    {"balloon", 9, [](GameState& g, bool on) { g.BalloonOffered = ToFlag16(on); },
+     [](const GameState& g) { return g.BalloonOffered == kTrue; },
+     [](const World& w) { return w.imgBalloon.Visible; }, &GameState::BalloonTicks},
+    {"widener", 7, [](GameState& g, bool on) { g.WidenerOffered = on; },
+     [](const GameState& g) { return g.WidenerOffered; },
+     [](const World& w) { return w.imgBig.Visible; }, &GameState::WideTicks},
+};
+
+// A player standing where an item rides: the item's platform at (1000,
+// 5000), every other platform out of reach, nothing offered yet.
 struct Items : Game {
-    Items()
+    explicit Items(int platform = 0)
     {
         Started();
         ClearPlatforms();
-        w.shpPlatform[0].Left = 1000;
-        w.shpPlatform[0].Top = 5000;
+        w.shpPlatform[platform].Left = 1000;
+        w.shpPlatform[platform].Top = 5000;
         w.shpPlayer.Left = 1300;
         w.shpPlayer.Top = 4500;
         ShowItems(w);  // nothing offered after a new game
@@ -47,27 +70,45 @@ TEST(Items, RideCentredOnTheirPlatformsAtTheirCurrentSize)
 
 TEST(Items, AnOfferIsFirstCollectableTwoTicksLater)
 {
-    Items t;
-    World& w = t.w;
-    w.state.RingOffered = kTrue;  // offered by recycling late in tick N
-    ItemSteps(w);                  // tick N+1: still hidden at the test
-    EXPECT_EQ(w.state.InvincibleTicks, 0);
-    EXPECT_TRUE(w.shpInvincible.Visible);
-    ItemSteps(w);                  // tick N+2
-    EXPECT_EQ(w.state.InvincibleTicks, 400);
-    EXPECT_EQ(w.state.RingOffered, kFalse);
-    EXPECT_FALSE(w.shpInvincible.Visible);  // hidden in the same tick
+    for (const Item& item : kItems) {
+        SCOPED_TRACE(item.name);
+        Items t(item.platform);
+        World& w = t.w;
+        item.offer(w.state, true);  // offered by recycling late in tick N
+        ItemSteps(w);               // tick N+1: still hidden at the test
+        EXPECT_EQ(w.state.*item.ticks, 0);
+        EXPECT_TRUE(item.shown(w));
+        ItemSteps(w);               // tick N+2
+        EXPECT_EQ(w.state.*item.ticks, 400);
+        EXPECT_FALSE(item.offered(w.state));
+        EXPECT_FALSE(item.shown(w));  // hidden in the same tick
+    }
 }
 
 TEST(Items, AWithdrawnOfferCanStillBeCollectedInTheNextTick)
 {
-    Items t;
-    World& w = t.w;
-    w.state.RingOffered = kTrue;
-    ItemSteps(w);
-    w.state.RingOffered = kFalse;  // withdrawn by recycling
-    ItemSteps(w);
-    EXPECT_EQ(w.state.InvincibleTicks, 400);
+    for (const Item& item : kItems) {
+        SCOPED_TRACE(item.name);
+        Items t(item.platform);
+        World& w = t.w;
+        item.offer(w.state, true);
+        ItemSteps(w);
+        item.offer(w.state, false);  // withdrawn by recycling
+        ItemSteps(w);
+        EXPECT_EQ(w.state.*item.ticks, 400);
+    }
+}
+
+TEST(Items, AHiddenItemIsNotCollected)
+{
+    for (const Item& item : kItems) {
+        SCOPED_TRACE(item.name);
+        Items t(item.platform);
+        World& w = t.w;
+        ItemSteps(w);
+        ItemSteps(w);
+        EXPECT_EQ(w.state.*item.ticks, 0);
+    }
 }
 
 TEST(Items, AllTouchedItemsAreCollectedInOneTick)

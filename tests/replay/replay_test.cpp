@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tools/replay/run.h"
 #include "tools/replay/script.h"
-#include "tools/replay/trace.h"
 
 namespace vz::replay {
 namespace {

@@ -3,8 +3,8 @@
 // prints the whole state after the load and after every tick.
 #include <cstdio>
 
+#include "tools/replay/run.h"
 #include "tools/replay/script.h"
-#include "tools/replay/trace.h"
 
 int main(int argc, char** argv)
 {

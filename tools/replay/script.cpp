@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 
+#include "core/numeric.h"
+
 namespace vz::replay {
 namespace {
 
@@ -197,7 +199,7 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
                 return fail("expected a height from 1 to 32767, got " + Quote(f[3]));
             if (!ParseWhole(f[4], -32768, 32767, left))
                 return fail("expected a left edge from -32768 to 32767, got " + Quote(f[4]));
-            ev.input.frame = {float(width), float(height), float(left)};
+            ev.input.frame = {ToSingle(width), ToSingle(height), ToSingle(left)};
         }
 
         lastTick = ev.tick;

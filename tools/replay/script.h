@@ -24,7 +24,8 @@ struct Options {
     std::uint64_t seed = 0;
     bool final = false;
     // The window's outer frame at load, in twips.
-    int frameWidth = 5610, frameHeight = 12260, frameLeft = 9060;
+    int frameWidth = kDefaultFrameWidth, frameHeight = kDefaultFrameHeight,
+        frameLeft = kDefaultFrameLeft;
     // Twips a pixel, for a frame kept on whole pixels as a real window's is;
     // 0 keeps it exact.
     int pixel = 0;
