@@ -15,6 +15,8 @@
 #include "core/numeric.h"
 #include "core/headless_frame.h"
 #include "core/tick.h"
+#include "tools/replay/script.h"
+#include "tools/replay/trace.h"
 
 namespace vz::bench {
 namespace {
@@ -185,6 +187,32 @@ void BM_Tick_DeadFalling(benchmark::State& st)
     Batches(st, frame, {Falling(frame)}, 64);
 }
 
+// What --trace adds to a tick of the window: one trace line of the busiest
+// world, and a recorded input's script line.
+void BM_TraceLine(benchmark::State& st)
+{
+    HeadlessFrame frame;
+    const World w = Busiest(frame);
+    std::string line;
+    for (auto _ : st) {
+        line.clear();
+        replay::AppendTraceLine(line, 123456, 1, w);
+        benchmark::DoNotOptimize(line.data());
+    }
+    st.counters["bytes"] = double(line.size());
+}
+
+void BM_RecordedInput(benchmark::State& st)
+{
+    const Input in = Input::Reframe({5610, 12260, 9060});
+    for (auto _ : st) {
+        std::string line = replay::ScriptLine(123456, in);
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+
+BENCHMARK(BM_TraceLine);
+BENCHMARK(BM_RecordedInput);
 BENCHMARK(BM_Tick_Title)->UseManualTime();
 BENCHMARK(BM_Tick_Climb)->UseManualTime();
 BENCHMARK(BM_Tick_Busiest)->UseManualTime();

@@ -10,7 +10,7 @@
 
 #include "core/headless_frame.h"
 #include "tools/replay/script.h"
-#include "tools/replay/trace.h"
+#include "tools/replay/run.h"
 
 namespace vz::replay {
 namespace {

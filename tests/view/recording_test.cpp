@@ -12,7 +12,7 @@
 #include "tests/view/window_fixture.h"
 #include "tools/replay/recording.h"
 #include "tools/replay/script.h"
-#include "tools/replay/trace.h"
+#include "tools/replay/run.h"
 
 namespace vz::view {
 namespace {
