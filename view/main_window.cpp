@@ -18,6 +18,7 @@
 
 #include "core/flow.h"
 #include "core/tick.h"
+#include "view/scene_damage.h"
 
 namespace vz::view {
 namespace {
@@ -51,22 +52,36 @@ int GameKey(int qtKey)
 
 class SceneView final : public QWidget {
 public:
-    explicit SceneView(MainWindow& owner) : QWidget(&owner), owner_(owner)
+    explicit SceneView(MainWindow& owner) : QWidget(&owner), owner_(owner), damage_(owner.images())
     {
         setAttribute(Qt::WA_OpaquePaintEvent);  // the scene covers every pixel
         setFocusPolicy(Qt::NoFocus);
     }
 
+    // Asks for a repaint of what changed since the last call, or of nothing.
+    void ShowChanges()
+    {
+        const QRegion changed = damage_.Update(owner_.world(), size(), kTwipsPerPixel, devicePixelRatioF());
+        if (!changed.isEmpty())
+            update(changed);
+    }
+
+    // The window may have shown a state between two calls (a paint from
+    // inside a tick): the next call repaints everything.
+    void ForgetShown() { damage_.Invalidate(); }
+
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         owner_.EnsureLoaded();
         QPainter p(this);
+        p.setClipRegion(e->region());  // the scene skips whatever lies outside
         PaintScene(p, owner_.world(), owner_.images(), size());
     }
 
 private:
     MainWindow& owner_;
+    SceneDamage damage_;
 };
 
 MainWindow::MainWindow(Options options)
@@ -177,6 +192,7 @@ void MainWindow::ShowNotice(std::string_view text)
     notice_ = &box;
     box.exec();
     notice_ = nullptr;
+    scene_->ForgetShown();  // painted mid-tick while the box was up
     if (closing_)
         return;
     activateWindow();
@@ -223,7 +239,7 @@ void MainWindow::Tick()
         keys_.ReleaseAll();
     }
     SyncWidgets();
-    scene_->update();
+    scene_->ShowChanges();
 }
 
 void MainWindow::OnTimer()
@@ -251,7 +267,7 @@ void MainWindow::OnStart()
     EnsureLoaded();
     ClickStart(world_);
     SyncWidgets();
-    scene_->update();
+    scene_->ShowChanges();
 }
 
 void MainWindow::OnNewGame()
@@ -261,7 +277,7 @@ void MainWindow::OnNewGame()
     EnsureLoaded();
     MenuStart(world_);
     SyncWidgets();
-    scene_->update();
+    scene_->ShowChanges();
 }
 
 void MainWindow::OnExit()
