@@ -8,7 +8,7 @@ case "${1:-build}" in
   build) want+=(qt6-base-dev qt6-svg-dev libgl-dev) ;;
   play)  want+=(qt6-base-dev qt6-svg-dev libgl-dev) ;;
   test)  want+=(qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
-  bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool hyperfine jq) ;;
+  bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq) ;;
   package) want+=(qt6-base-dev qt6-svg-dev libgl-dev dpkg-dev file) ;;
   *) echo "usage: $0 build|test|play|bench|package" >&2; exit 2 ;;
 esac

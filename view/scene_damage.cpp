@@ -1,7 +1,6 @@
 #include "view/scene_damage.h"
 
 #include <cmath>
-#include <utility>
 
 namespace vz::view {
 namespace {
@@ -36,13 +35,15 @@ QRegion ToLogical(const QRegion& device, qreal ratio)
 
 QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qreal ratio)
 {
-    LayOutScene(next_, w, images_, client, twipsPerPixel, ratio);
-    const bool whole = !valid_ || next_.client != shown_.client || next_.ratio != shown_.ratio ||
-                       next_.twipsPerPixel != shown_.twipsPerPixel || !(next_.back == shown_.back);
+    const SceneLayout& shown = layouts_[shown_];
+    SceneLayout& next = layouts_[1 - shown_];
+    LayOutScene(next, w, images_, client, twipsPerPixel, ratio);
+    const bool whole = !valid_ || next.client != shown.client || next.ratio != shown.ratio ||
+                       next.twipsPerPixel != shown.twipsPerPixel || !(next.back == shown.back);
     QRegion dirty;
     if (!whole) {
-        const auto& before = shown_.items;
-        const auto& after = next_.items;
+        const auto& before = shown.items;
+        const auto& after = next.items;
         constexpr int kTitle = SceneLayout::kTitle, kHowTo = SceneLayout::kHowToPlay;
         const QRegion overTitle = SteadyCover(before[kHowTo], after[kHowTo]);
         const QRegion overScene = overTitle + SteadyCover(before[kTitle], after[kTitle]);
@@ -56,9 +57,9 @@ QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qre
                 changed += after[i].reach;
             dirty += changed - (i < kTitle ? overScene : i == kTitle ? overTitle : QRegion());
         }
-        dirty &= next_.device;
+        dirty &= next.device;
     }
-    std::swap(shown_, next_);
+    shown_ = 1 - shown_;
     valid_ = true;
     if (whole)
         return QRegion(QRect(QPoint(0, 0), client));

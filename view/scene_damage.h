@@ -28,7 +28,8 @@ public:
 
 private:
     const SceneImages& images_;
-    SceneLayout shown_, next_;
+    SceneLayout layouts_[2];
+    int shown_ = 0;  // which layout the last call returned
     bool valid_ = false;
 };
 
