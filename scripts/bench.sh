@@ -192,6 +192,9 @@ row "machine alone: a bare sleep on the same grid, within 2 ms" "(the floor unde
 read -r med lo hi < <(tv interval_worst_ms)
 row "machine alone: a bare sleep on the same grid, worst interval" "(the floor under the window's)" \
   "$(fmt "$med" '%.2f ms')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') ms" "–"
+read -r med lo hi < <(tv cpu_pct)
+row "machine alone: a bare sleep on the same grid, CPU" "(the floor under a still window's)" \
+  "$(fmt "$med" '%.2f %%')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
 read -r med lo hi < <(wv outside_cpu_pct)
 row "window: CPU while the bench player plays (/proc, from outside)" "< 3 % of a core" \
   "$(fmt "$med" '%.2f %%')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "$(verdict "$med" lt 3)"
