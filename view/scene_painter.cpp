@@ -393,7 +393,8 @@ void PaintLayout(QPainter& p, const SceneLayout& f, const SceneImages& images)
     p.save();
     // From here on a unit is a device pixel, so every edge, outline and
     // hatch line lands on whole device pixels at any density.
-    p.scale(1 / f.ratio, 1 / f.ratio);
+    if (f.ratio != 1)
+        p.scale(1 / f.ratio, 1 / f.ratio);
     QRect dirty = f.device;
     if (p.hasClipping())
         dirty &= p.clipBoundingRect().toAlignedRect();
