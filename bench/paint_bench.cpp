@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Painting one full frame of the scene with PaintScene into an image the
 // size of the window's client area, at the start width and at the width of
-// a score of 200000, with the title and how-to-play sheets hidden and shown.
-// The image and its painter are made once, as the window's backing store
-// keeps its image between frames.
+// a score of 200000, with the title and how-to-play sheets hidden and shown,
+// at device pixel ratios 1 and 2 and at 18 twips a pixel. And the frames of
+// a game played by the bench player as the window paints them: only the
+// region the scene's damage asks for, over the last frame. The image and its
+// painter are made once, as the window's backing store keeps its image
+// between frames.
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@
 #include "core/numeric.h"
 #include "core/headless_frame.h"
 #include "core/tick.h"
+#include "bench/bot.h"
+#include "view/scene_damage.h"
 #include "view/scene_painter.h"
 
 namespace vz::bench {
@@ -71,7 +76,22 @@ struct Case {
     // As in the window: the client area sits below a 22 px menu bar in one
     // backing-store image, and the painter is clipped to it.
     bool inWindow = false;
+    qreal ratio = 1;
+    int twipsPerPixel = view::kTwipsPerPixel;
 };
+
+QImage Target(QSize client, qreal ratio, int extraHeight = 0)
+{
+    QImage img((client + QSize(0, extraHeight)) * ratio, kFormat);
+    img.setDevicePixelRatio(ratio);
+    return img;
+}
+
+const view::SceneImages& Images()
+{
+    static const view::SceneImages images;  // loaded once, as the window does
+    return images;
+}
 
 void Paint(benchmark::State& st, Case c, bool painterPerFrame)
 {
@@ -80,17 +100,18 @@ void Paint(benchmark::State& st, Case c, bool painterPerFrame)
     w.imgMenu.Visible = c.sheets >= 1;
     w.imgHowToPlay.Visible = c.sheets >= 2;
 
-    static const view::SceneImages images;  // loaded once, as the window does
+    const view::SceneImages& images = Images();
     if (!images.Complete()) {
         st.SkipWithError("pictures missing from the build");
         return;
     }
     constexpr int kMenuBar = 22;
-    QImage target(c.client + QSize(0, c.inWindow ? kMenuBar : 0), kFormat);
+    QImage target = Target(c.client, c.ratio, c.inWindow ? kMenuBar : 0);
+    const int twips = c.twipsPerPixel;
     // The first frame scales the stretched pictures; a steady frame does not.
     {
         QPainter warm(&target);
-        view::PaintScene(warm, w, images, c.client);
+        view::PaintScene(warm, w, images, c.client, twips);
     }
     // A climb's score: a new caption nearly every frame.
     std::vector<std::string> captions;
@@ -107,7 +128,7 @@ void Paint(benchmark::State& st, Case c, bool painterPerFrame)
         for (auto _ : st) {
             advance();
             QPainter p(&target);
-            view::PaintScene(p, w, images, c.client);
+            view::PaintScene(p, w, images, c.client, twips);
             p.end();
             benchmark::ClobberMemory();
         }
@@ -119,7 +140,7 @@ void Paint(benchmark::State& st, Case c, bool painterPerFrame)
         }
         for (auto _ : st) {
             advance();
-            view::PaintScene(p, w, images, c.client);
+            view::PaintScene(p, w, images, c.client, twips);
             benchmark::ClobberMemory();
         }
     }
@@ -137,6 +158,58 @@ BENCHMARK_CAPTURE(Paint, score200000_sheets_hidden, Case{kWideClient, 200000, 0}
 BENCHMARK_CAPTURE(Paint, score200000_sheets_shown, Case{kWideClient, 200000, 2}, false);
 // As the widget paints: a painter begun on the image every frame.
 BENCHMARK_CAPTURE(Paint, start_width_sheets_hidden_new_painter, Case{kStartClient, 12000, 0}, true);
+// Dense screens, and a small screen's 18 twips to the pixel.
+BENCHMARK_CAPTURE(Paint, ratio2_sheets_hidden, Case{kStartClient, 12000, 0, false, false, 2}, false);
+BENCHMARK_CAPTURE(Paint, ratio2_title_sheet, Case{kStartClient, 12000, 1, false, false, 2}, false);
+BENCHMARK_CAPTURE(Paint, ratio2_score200000_sheets_shown, Case{kWideClient, 200000, 2, false, false, 2},
+                  false);
+BENCHMARK_CAPTURE(Paint, ratio1_5_sheets_hidden, Case{kStartClient, 12000, 0, false, false, 1.5}, false);
+BENCHMARK_CAPTURE(Paint, twips18_sheets_hidden, Case{QSize(305, 650), 12000, 0, false, false, 1, 18},
+                  false);
+
+// A game played by the bench player, painted as the window paints it after
+// each tick: the damage's region only, over the last frame. The tick and the
+// layout are timed with the paint. Counters: the share of the client area
+// repainted a tick, and of ticks that repaint nothing.
+void PlayedFrames(benchmark::State& st, qreal ratio)
+{
+    HeadlessFrame frame;
+    World w = MakeWorld(frame);
+    Load(w);
+    const view::SceneImages& images = Images();
+    view::SceneDamage damage(images);
+    bench::Bot bot;
+    std::vector<Input> inputs;
+    QImage target;
+    std::int64_t tick = 0;
+    double pixels = 0, area = 0, quiet = 0;
+    for (auto _ : st) {
+        inputs.clear();
+        bot.Decide(tick++, w, inputs);
+        for (const Input& in : inputs)
+            Deliver(w, in);
+        RunTick(w);
+        const QSize client(static_cast<int>((frame.Width() - 120) / 15), 780);
+        if (target.size() != client * ratio)
+            target = Target(client, ratio);
+        const QRegion changed = damage.Update(w, client, view::kTwipsPerPixel, ratio);
+        if (changed.isEmpty()) {
+            ++quiet;
+        } else {
+            QPainter p(&target);
+            p.setClipRegion(changed);
+            view::PaintScene(p, w, images, client);
+        }
+        for (const QRect& r : changed)
+            pixels += double(r.width()) * r.height();
+        area += double(client.width()) * client.height();
+        benchmark::ClobberMemory();
+    }
+    st.counters["repainted_pct"] = 100 * pixels / std::max(1.0, area);
+    st.counters["quiet_pct"] = 100 * quiet / std::max<double>(1, double(tick));
+}
+BENCHMARK_CAPTURE(PlayedFrames, ratio1, 1.0)->Iterations(20000);
+BENCHMARK_CAPTURE(PlayedFrames, ratio2, 2.0)->Iterations(20000);
 
 }  // namespace
 }  // namespace vz::bench

@@ -7,6 +7,7 @@
 //
 //   vz-bench-timer [--seconds S]
 // Prints the same name=value lines as vz-bench-window for the intervals.
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -54,4 +55,9 @@ int main(int argc, char** argv)
     std::printf("interval_p99_ms=%.3f\n", vz::bench::Quantile(intervals, 0.99));
     std::printf("interval_worst_ms=%.3f\n", *std::max_element(intervals.begin(), intervals.end()));
     std::printf("within_2ms_pct=%.2f\n", vz::bench::OnTimePct(intervals));
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                       double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+    std::printf("cpu_pct=%.2f\n", 100.0 * cpu / (double(last - start) * 1e-9));
 }

@@ -2,15 +2,18 @@
 // The game's window under a real display server (Xvfb in scripts/bench.sh):
 // the tick rate over 10 seconds and the spread of tick intervals, the
 // process's CPU use, the time from start to the first frame, peak resident
-// memory, and how long the window's own paints take.
+// memory, how long the window's own paints take and how much they cover.
 //
-//   vz-bench-window [--mode play|title] [--seconds S]
+//   vz-bench-window [--mode play|title|pause|ended] [--seconds S]
 //
 // It builds the same MainWindow as the game and only watches it: an event
 // filter on the application timestamps the tick timer's events and the
-// scene's paints (each tick is followed by one repaint). In play mode the
-// bench player starts a game with the Start button and plays it with key
-// events sent to the window, as a person would.
+// scene's paints. In play mode the bench player starts a game with the Start
+// button and plays it with key events sent to the window, as a person would.
+// In pause mode it plays a second, then presses Space; in ended mode it
+// plays a second, then drops the ball out of the window and waits for the
+// game to end. "measuring" on standard output marks the start of the
+// measured seconds, for a caller that watches the process from outside.
 // Prints one `name=value` line per figure; VZ_BENCH_SLOW=1 also lists every
 // paint over 2 ms on standard error.
 #include <sys/resource.h>
@@ -75,10 +78,23 @@ int QtKey(int gameKey)
     }
 }
 
+enum class Mode { Play, Title, Pause, Ended };
+
+const char* Name(Mode m)
+{
+    switch (m) {
+    case Mode::Play: return "play";
+    case Mode::Title: return "title";
+    case Mode::Pause: return "pause";
+    case Mode::Ended: return "ended";
+    }
+    return "?";
+}
+
 class Watcher : public QObject {
 public:
-    Watcher(MainWindow& window, std::int64_t t0, bool play, double seconds)
-        : window_(window), t0_(t0), play_(play), seconds_(seconds)
+    Watcher(MainWindow& window, std::int64_t t0, Mode mode, double seconds)
+        : window_(window), t0_(t0), mode_(mode), play_(mode != Mode::Title), seconds_(seconds)
     {
     }
 
@@ -100,10 +116,11 @@ protected:
             ++resizes_;
         if (e->type() != QEvent::Paint || watched != window_.scene())
             return false;
+        const QRegion region = static_cast<QPaintEvent*>(e)->region();
         const std::int64_t begin = MonotonicNs();
         watched->event(e);  // the scene's own paint, timed
         const std::int64_t end = MonotonicNs();
-        OnPaint(begin, end);
+        OnPaint(begin, end, region);
         return true;
     }
 
@@ -111,13 +128,17 @@ private:
     // A tick began at `begin`; `ticks` have now run.
     void OnTick(std::int64_t begin, std::uint64_t ticks)
     {
-        if (!armed_ || (play_ && window_.world().state.GameMode != vz::kPlaying))
+        if (steering_)
+            Steer(ticks);
+        if (!armed_ || (mode_ == Mode::Play && window_.world().state.GameMode != vz::kPlaying))
             return;
         if (startNs_ < 0) {
             startNs_ = begin;
             startTicks_ = ticks;
             startCpu_ = CpuSeconds();
             lastTickNs_ = begin;
+            std::printf("measuring\n");
+            std::fflush(stdout);
             return;
         }
         intervals_.push_back(double(begin - lastTickNs_) * 1e-6);
@@ -126,7 +147,7 @@ private:
             Finish(begin, ticks);
     }
 
-    void OnPaint(std::int64_t begin, std::int64_t end)
+    void OnPaint(std::int64_t begin, std::int64_t end, const QRegion& region)
     {
         const std::uint64_t ticks = window_.ticks();
         if (firstFrame_ < 0) {
@@ -135,21 +156,16 @@ private:
                 if (auto* image = dynamic_cast<QImage*>(store->paintDevice()))
                     storeFormat_ = image->format();
             // Let start-up settle, then play (or watch the title screen).
-            QTimer::singleShot(500, &window_, [this] {
-                if (play_) {
-                    window_.startButton()->click();  // how to play
-                    window_.startButton()->click();  // the game
-                }
-                armed_ = true;
-            });
+            QTimer::singleShot(500, &window_, [this] { Begin(); });
+        }
+        if (startNs_ >= 0) {
+            for (const QRect& r : region)
+                paintedPixels_ += double(r.width()) * r.height();
+            ++paintEvents_;
         }
         if (ticks == lastPaintTicks_)
             return;  // a repaint without a tick (a click, an expose)
-        if (ticks != lastPaintTicks_ + 1)
-            ++merged_;
         lastPaintTicks_ = ticks;
-        if (play_)
-            Steer(ticks);
         if (startNs_ >= 0) {
             paints_.push_back(double(end - begin) * 1e-3);
             if (end - begin > 2'000'000) {
@@ -165,6 +181,43 @@ private:
         }
     }
 
+    // Starts the mode's scene, then the measured seconds.
+    void Begin()
+    {
+        if (!play_) {
+            armed_ = true;
+            return;
+        }
+        window_.startButton()->click();  // how to play
+        window_.startButton()->click();  // the game
+        steering_ = true;
+        if (mode_ == Mode::Play) {
+            armed_ = true;
+            return;
+        }
+        QTimer::singleShot(1000, &window_, [this] {
+            steering_ = false;
+            Key(QEvent::KeyRelease, Qt::Key_Left);
+            Key(QEvent::KeyRelease, Qt::Key_Right);
+            Key(QEvent::KeyRelease, Qt::Key_Up);
+            if (mode_ == Mode::Pause) {
+                Key(QEvent::KeyPress, Qt::Key_Space);
+                Key(QEvent::KeyRelease, Qt::Key_Space);
+            } else {
+                window_.world().shpPlayer.Top = 1e5f;  // falls out: the game ends
+            }
+            // Whatever was moving comes to rest first.
+            QTimer::singleShot(1500, &window_, [this] { armed_ = true; });
+        });
+    }
+
+    void Key(QEvent::Type type, int key)
+    {
+        auto* ev = new QKeyEvent(type, key, Qt::NoModifier);
+        ev->setTimestamp(++keyStamp_);
+        QCoreApplication::postEvent(window_.windowHandle(), ev);
+    }
+
     // The bench player's input for the next tick, as key events and clicks
     // delivered to the window like a person's.
     void Steer(std::uint64_t ticks)
@@ -173,11 +226,8 @@ private:
         bot_.Decide(std::int64_t(ticks), window_.world(), inputs_);
         for (const vz::Input& in : inputs_) {
             if (in.kind == vz::Input::Kind::Down || in.kind == vz::Input::Kind::Up) {
-                const auto type = in.kind == vz::Input::Kind::Down ? QEvent::KeyPress
-                                                                           : QEvent::KeyRelease;
-                auto* ev = new QKeyEvent(type, QtKey(in.key), Qt::NoModifier);
-                ev->setTimestamp(++keyStamp_);
-                QCoreApplication::postEvent(window_.windowHandle(), ev);
+                Key(in.kind == vz::Input::Kind::Down ? QEvent::KeyPress : QEvent::KeyRelease,
+                    QtKey(in.key));
             } else {
                 QMetaObject::invokeMethod(window_.startButton(), &QPushButton::click,
                                           Qt::QueuedConnection);
@@ -189,7 +239,9 @@ private:
     {
         const double wall = double(now - startNs_) * 1e-9;
         const double cpu = CpuSeconds() - startCpu_;
-        std::printf("mode=%s\n", play_ ? "play" : "title");
+        const double ran = double(ticks - startTicks_);
+        const double area = double(window_.scene()->width()) * window_.scene()->height();
+        std::printf("mode=%s\n", Name(mode_));
         std::printf("first_frame_ms=%.1f\n", double(firstFrame_ - t0_) * 1e-6);
         std::printf("seconds=%.3f\n", wall);
         std::printf("ticks=%llu\n", static_cast<unsigned long long>(ticks - startTicks_));
@@ -202,7 +254,9 @@ private:
                     intervals_.empty() ? 0.0 : *std::min_element(intervals_.begin(), intervals_.end()));
         std::printf("within_2ms_pct=%.2f\n", vz::bench::OnTimePct(intervals_));
         std::printf("paint_interval_p99_ms=%.3f\n", Quantile(paintIntervals_, 0.99));
-        std::printf("paints_per_tick_missed=%lld\n", merged_);
+        std::printf("paints=%lld\n", paintEvents_);
+        std::printf("repainted_px_per_tick=%.0f\n", ran > 0 ? paintedPixels_ / ran : 0.0);
+        std::printf("repainted_pct=%.2f\n", ran > 0 ? 100 * paintedPixels_ / ran / area : 0.0);
         std::printf("paints_over_2ms=%lld\n", slowPaints_);
         std::printf("scene_resizes=%lld\n", resizes_);
         std::printf("cpu_pct=%.2f\n", 100.0 * cpu / wall);
@@ -217,16 +271,20 @@ private:
 
     MainWindow& window_;
     std::int64_t t0_;
-    bool play_;
+    Mode mode_;
+    bool play_;  // a game is started
     double seconds_;
     bool armed_ = false;
+    bool steering_ = false;  // the bench player has the keys
+    long long paintEvents_ = 0;
+    double paintedPixels_ = 0;
     std::int64_t firstFrame_ = -1;
     std::uint64_t lastPaintTicks_ = ~std::uint64_t(0);
     std::int64_t startNs_ = -1, lastTickNs_ = 0, lastPaintNs_ = 0;
     std::uint64_t startTicks_ = 0;
     double startCpu_ = 0;
     int storeFormat_ = -1;  // QImage::Format of the window's backing store
-    long long merged_ = 0, slowPaints_ = 0, resizes_ = 0;
+    long long slowPaints_ = 0, resizes_ = 0;
     unsigned long keyStamp_ = 1000;
     std::vector<double> intervals_, paints_, paintIntervals_;
     vz::bench::Bot bot_;
@@ -248,18 +306,21 @@ int main(int argc, char** argv)
     }
     const std::int64_t t0 = std::atoll(std::getenv("VZ_BENCH_T0_NS"));
 
-    bool play = true;
+    Mode mode = Mode::Play;
     double seconds = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--mode") == 0)
-            play = std::strcmp(argv[i + 1], "title") != 0;
-        else if (std::strcmp(argv[i], "--seconds") == 0)
+        if (std::strcmp(argv[i], "--mode") == 0) {
+            for (Mode m : {Mode::Play, Mode::Title, Mode::Pause, Mode::Ended})
+                if (std::strcmp(argv[i + 1], Name(m)) == 0)
+                    mode = m;
+        } else if (std::strcmp(argv[i], "--seconds") == 0) {
             seconds = std::atof(argv[i + 1]);
+        }
     }
 
     QApplication app(argc, argv);
     MainWindow window;
-    Watcher watcher(window, t0, play, seconds);
+    Watcher watcher(window, t0, mode, seconds);
     app.installEventFilter(&watcher);
     window.show();
     // Nothing should take this long; a stuck run still ends.

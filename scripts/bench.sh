@@ -85,18 +85,36 @@ row "replay, cost of one trace line" "(none)" \
 
 echo "== Painting a frame ($runs repetitions)" >&2
 QT_QPA_PLATFORM=offscreen gbench vz-bench-paint paint
-for b in start_width_sheets_hidden:"366x780, sheets hidden" \
-         start_width_title_sheet:"366x780, title sheet shown" \
-         start_width_sheets_shown:"366x780, both sheets shown" \
-         start_width_climbing:"366x780, climbing (new score every frame)" \
-         score200000_sheets_hidden:"633x780 (score 200000), sheets hidden" \
-         score200000_sheets_shown:"633x780 (score 200000), both sheets shown" \
-         start_width_sheets_hidden_new_painter:"366x780, sheets hidden, new QPainter a frame"; do
-  name=Paint/${b%%:*}
+# paint_row NAME LABEL GOAL_MS: one full-frame case
+paint_row() {
+  local name=Paint/$1
   med=$(awk -v v="$(gb paint "$name" median real_time)" 'BEGIN {printf "%.3f", v/1e6}')
   cpu=$(awk -v v="$(gb paint "$name" median cpu_time)" 'BEGIN {printf "%.3f", v/1e6}')
   cv=$(awk -v v="$(gb paint "$name" cv real_time)" 'BEGIN {printf "%.1f", v*100}')
-  row "paint a frame, ${b#*:}" "< 0.3 ms" "$med ms" "cpu $cpu ms, cv $cv%" "$(verdict "$med" lt 0.3)"
+  row "paint a frame, $2" "< $3 ms" "$med ms" "cpu $cpu ms, cv $cv%" "$(verdict "$med" lt "$3")"
+}
+paint_row start_width_sheets_hidden "366x780, sheets hidden" 0.15
+paint_row start_width_title_sheet "366x780, title sheet shown" 0.15
+paint_row start_width_sheets_shown "366x780, both sheets shown" 0.15
+paint_row start_width_climbing "366x780, climbing (new score every frame)" 0.15
+paint_row score200000_sheets_hidden "633x780 (score 200000), sheets hidden" 0.15
+paint_row score200000_sheets_shown "633x780 (score 200000), both sheets shown" 0.15
+paint_row start_width_sheets_hidden_new_painter "366x780, sheets hidden, new QPainter a frame" 0.15
+paint_row twips18_sheets_hidden "305x650 at 18 twips a pixel, sheets hidden" 0.15
+paint_row ratio1_5_sheets_hidden "366x780 at ratio 1.5, sheets hidden" 0.5
+paint_row ratio2_sheets_hidden "366x780 at ratio 2, sheets hidden" 0.5
+paint_row ratio2_title_sheet "366x780 at ratio 2, title sheet shown" 0.5
+paint_row ratio2_score200000_sheets_shown "633x780 at ratio 2, both sheets shown" 0.5
+# The bench player's game as the window paints it: the changed region only.
+for r in 1:0.15 2:0.5; do
+  name=PlayedFrames/ratio${r%%:*}/iterations:20000
+  med=$(awk -v v="$(gb paint "$name" median real_time)" 'BEGIN {printf "%.3f", v/1e6}')
+  cpu=$(awk -v v="$(gb paint "$name" median cpu_time)" 'BEGIN {printf "%.3f", v/1e6}')
+  pct=$(awk -v v="$(gb paint "$name" median repainted_pct)" 'BEGIN {printf "%.1f", v}')
+  quiet=$(awk -v v="$(gb paint "$name" median quiet_pct)" 'BEGIN {printf "%.1f", v}')
+  row "played game at ratio ${r%%:*}: tick, damage and paint of the changed region" "< ${r#*:} ms" \
+    "$med ms" "cpu $cpu ms; $pct % of the area a tick, $quiet % of ticks paint nothing" \
+    "$(verdict "$med" lt "${r#*:}")"
 done
 
 # ---- the window under Xvfb ----------------------------------------------
@@ -109,8 +127,10 @@ done
 Xvfb "$disp" -screen 0 1920x1080x24 -nolisten tcp >"$out/xvfb.txt" 2>&1 &
 xvfb=$!
 game_pid=""
+wm=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
 }
@@ -119,21 +139,40 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${disp#:}" ] && break; sleep 0.05;
 export DISPLAY=$disp
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 unset QT_QPA_PLATFORM
+# A window manager, as on a desktop: frames, focus and placement.
+openbox >"$out/openbox.txt" 2>&1 &
+wm=$!
+sleep 1
 
-echo "== The window under Xvfb $disp ($runs runs of 10 s of play)" >&2
+echo "== The window under Xvfb $disp ($runs runs of 10 s each: play, title, pause, ended)" >&2
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
+# window_run MODE FILE: the window bench in MODE; its CPU and the X server's
+# over the measured 10 s, read from outside in /proc, are added to FILE.
+window_run() {
+  "$build/bench/vz-bench-window" --mode "$1" --seconds 10.5 >"$2" 2>/dev/null &
+  local pid=$! c0 c1 x0 x1 w0 w1
+  for _ in $(seq 1000); do grep -q '^measuring' "$2" && break; sleep 0.02; done
+  c0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb"); w0=$(date +%s%N)
+  sleep 10
+  c1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb"); w1=$(date +%s%N)
+  wait "$pid" || true
+  {
+    echo "outside_cpu_pct=$(awk -v t=$((c1 - c0)) -v h="$hz" -v w=$((w1 - w0)) \
+      'BEGIN {printf "%.2f", 100*t/h/(w/1e9)}')"
+    echo "xvfb_cpu_pct=$(awk -v t=$((x1 - x0)) -v h="$hz" -v w=$((w1 - w0)) \
+      'BEGIN {printf "%.2f", 100*t/h/(w/1e9)}')"
+  } >>"$2"
+}
 for i in $(seq "$runs"); do
   # The machine alone, right before: how well a bare sleep holds the same grid.
   "$build/bench/vz-bench-timer" --seconds 10 >"$out/timer.$i.txt"
-  x0=$(cpu_ticks "$xvfb"); w0=$(date +%s%N)
-  "$build/bench/vz-bench-window" --mode play --seconds 10 >"$out/window.$i.txt" 2>/dev/null
-  x1=$(cpu_ticks "$xvfb"); w1=$(date +%s%N)
-  echo "xvfb_cpu_pct=$(awk -v t=$((x1 - x0)) -v h="$hz" -v w=$((w1 - w0)) \
-    'BEGIN {printf "%.2f", 100*t/h/(w/1e9)}')" >>"$out/window.$i.txt"
+  window_run play "$out/window.$i.txt"
+  for m in title pause ended; do window_run "$m" "$out/$m.$i.txt"; done
 done
-"$build/bench/vz-bench-window" --mode title --seconds 10 >"$out/title.txt" 2>/dev/null
 wv() { cat "$out"/window.*.txt | sed -n "s/^$1=//p" | stats; }
+# qv MODE FIELD: a figure of the quiet modes' runs
+qv() { cat "$out/$1".*.txt | sed -n "s/^$2=//p" | stats; }
 
 read -r med lo hi < <(wv tick_rate)
 row "window: tick rate over 10 s (play)" "64.0 /s" "$(fmt "$med" '%.3f /s')" \
@@ -154,12 +193,32 @@ row "machine alone: a bare sleep on the same grid, within 2 ms" "(the floor unde
 read -r med lo hi < <(tv interval_worst_ms)
 row "machine alone: a bare sleep on the same grid, worst interval" "(the floor under the window's)" \
   "$(fmt "$med" '%.2f ms')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') ms" "–"
+read -r med lo hi < <(tv cpu_pct)
+row "machine alone: a bare sleep on the same grid, CPU" "(the floor under a still window's)" \
+  "$(fmt "$med" '%.2f %%')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+read -r med lo hi < <(wv outside_cpu_pct)
+row "window: CPU while the bench player plays (/proc, from outside)" "< 3 % of a core" \
+  "$(fmt "$med" '%.2f %%')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "$(verdict "$med" lt 3)"
 read -r med lo hi < <(wv cpu_pct)
-row "window: CPU while playing (in-process)" "< 5 % of a core" "$(fmt "$med" '%.2f %%')" \
-  "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "$(verdict "$med" lt 5)"
-read -r med lo hi < <(wv xvfb_cpu_pct)
-row "Xvfb's CPU meanwhile (showing the frames; not the game's)" "(none)" "$(fmt "$med" '%.2f %%')" \
+row "window: the same, in-process (getrusage)" "(< 3 %)" "$(fmt "$med" '%.2f %%')" \
   "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+read -r med lo hi < <(wv xvfb_cpu_pct)
+row "Xvfb's CPU meanwhile (showing the frames; not the game's)" "(falls with the game's)" \
+  "$(fmt "$med" '%.2f %%')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+read -r med lo hi < <(wv repainted_px_per_tick)
+row "window: pixels repainted a tick in play (of 285480 at 366x780)" "(the changes only)" \
+  "$(fmt "$med" '%.0f')" "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f'); $(wv repainted_pct | \
+  awk '{printf "%.1f %% of the area", $1}')" "–"
+for m in title:"on the title sheet" pause:"paused" ended:"after a game ends"; do
+  read -r med lo hi < <(qv "${m%%:*}" outside_cpu_pct)
+  row "window: CPU ${m#*:} (/proc, from outside)" "< 0.5 % of a core" "$(fmt "$med" '%.2f %%')" \
+    "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "$(verdict "$med" lt 0.5)"
+  read -r med lo hi < <(qv "${m%%:*}" xvfb_cpu_pct)
+  row "Xvfb's CPU meanwhile, ${m#*:}" "(none)" "$(fmt "$med" '%.2f %%')" \
+    "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+  read -r med lo hi < <(qv "${m%%:*}" paints)
+  row "window: repaints in 10 s ${m#*:}" "0" "$(fmt "$med" '%.0f')" "$lo–$hi" "$(verdict "$hi" le 0)"
+done
 read -r med lo hi < <(wv first_frame_ms)
 row "window: first frame painted, from exec" "≤ 150 ms" "$(fmt "$med" '%.1f ms')" \
   "$(fmt "$lo" '%.1f')–$(fmt "$hi" '%.1f') ms" "$(verdict "$med" le 150)"
@@ -167,14 +226,8 @@ read -r med lo hi < <(wv peak_rss_mb)
 row "window: peak resident (VmHWM) after 10 s of play" "< 45 MB" "$(fmt "$med" '%.1f MiB')" \
   "$(fmt "$lo" '%.1f')–$(fmt "$hi" '%.1f') MiB" "$(verdict "$med" lt 45)"
 read -r med lo hi < <(wv paint_median_us)
-row "window: paint of a frame in the window, median" "< 0.3 ms" "$(fmt "$med" '%.0f µs')" \
-  "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') µs" "$(verdict "$med" lt 300)"
-row "window: paint of a frame on the title screen, median (1 run)" "< 0.3 ms" \
-  "$(sed -n 's/^paint_median_us=//p' "$out/title.txt") µs" "–" \
-  "$(verdict "$(sed -n 's/^paint_median_us=//p' "$out/title.txt")" lt 300)"
-row "window: CPU on the title screen (in-process, 1 run)" "< 5 % of a core" \
-  "$(sed -n 's/^cpu_pct=//p' "$out/title.txt") %" "–" \
-  "$(verdict "$(sed -n 's/^cpu_pct=//p' "$out/title.txt")" lt 5)"
+row "window: paint in the window after a tick in play, median" "< 0.15 ms" "$(fmt "$med" '%.0f µs')" \
+  "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') µs" "$(verdict "$med" lt 150)"
 read -r med lo hi < <(wv paint_p99_us)
 row "window: paint of a frame in the window, 99th percentile" "(none)" "$(fmt "$med" '%.0f µs')" \
   "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') µs" "–"
@@ -182,7 +235,15 @@ row "window: paint of a frame in the window, 99th percentile" "(none)" "$(fmt "$
 # The real game, watched from outside: xdotool and /proc only.
 echo "== The game itself under Xvfb $disp" >&2
 game=$build/view/vodevevizer
-outside_runs=$(( runs < 2 ? runs : 2 ))
+outside_runs=$(( runs < 3 ? runs : 3 ))
+# sample NAME: the game's and the X server's CPU over the next 10 s.
+sample() {
+  local c0 c1 x0 x1
+  c0=$(cpu_ticks "$game_pid"); x0=$(cpu_ticks "$xvfb"); sleep 10
+  c1=$(cpu_ticks "$game_pid"); x1=$(cpu_ticks "$xvfb")
+  echo "$1_cpu_pct=$(awk -v t=$((c1 - c0)) -v h="$hz" 'BEGIN {printf "%.2f", 100*t/h/10}')"
+  echo "$1_xvfb_pct=$(awk -v t=$((x1 - x0)) -v h="$hz" 'BEGIN {printf "%.2f", 100*t/h/10}')"
+}
 for i in $(seq "$outside_runs"); do
   t0=$(date +%s%N)
   "$game" >/dev/null 2>&1 &
@@ -194,24 +255,24 @@ for i in $(seq "$outside_runs"); do
   done
   echo "shown_ms=$(( ($(date +%s%N) - t0) / 1000000 ))" >"$out/game.$i.txt"
   sleep 1
-  c0=$(cpu_ticks "$game_pid"); sleep 10; c1=$(cpu_ticks "$game_pid")
-  echo "title_cpu_pct=$(awk -v t=$((c1 - c0)) -v h="$hz" 'BEGIN {printf "%.2f", 100*t/h/10}')" \
-    >>"$out/game.$i.txt"
+  sample title >>"$out/game.$i.txt"
   # The Start button sits at (48, 712) in the scene, 121 x 41, under the menu bar.
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   by=$(( HEIGHT - 780 + 732 ))
   xdotool mousemove --window "$wid" 108 "$by" click 1 sleep 0.3 click 1
   xdotool keydown Up
   sleep 1
-  c0=$(cpu_ticks "$game_pid")
-  for _ in 1 2 3 4 5; do  # a new game whenever the last one ends
+  (for _ in 1 2 3 4 5; do  # a new game whenever the last one ends
     sleep 2
     xdotool mousemove --window "$wid" 108 "$by" click 1
-  done
-  c1=$(cpu_ticks "$game_pid")
+  done) &
+  sample play >>"$out/game.$i.txt"
+  wait $!
   xdotool keyup Up
-  echo "play_cpu_pct=$(awk -v t=$((c1 - c0)) -v h="$hz" 'BEGIN {printf "%.2f", 100*t/h/10}')" \
-    >>"$out/game.$i.txt"
+  # A new game if the last one ended, then Space.
+  xdotool mousemove --window "$wid" 108 "$by" click 1 sleep 0.5 key space
+  sleep 1
+  sample pause >>"$out/game.$i.txt"
   echo "peak_rss_mb=$(awk '/^VmHWM/ {printf "%.1f", $2/1024}' "/proc/$game_pid/status")" \
     >>"$out/game.$i.txt"
   kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=""
@@ -220,14 +281,17 @@ gv() { cat "$out"/game.*.txt | sed -n "s/^$1=//p" | stats; }
 read -r med lo hi < <(gv shown_ms)
 row "game: window shown, from launch (xdotool polling)" "(≤ 150 ms to first frame)" \
   "$(fmt "$med" '%.0f ms')" "$lo–$hi ms" "–"
-read -r med lo hi < <(gv title_cpu_pct)
-row "game: CPU on the idle title screen (/proc)" "< 5 % of a core" "$(fmt "$med" '%.2f %%')" \
-  "$lo–$hi %" "$(verdict "$med" lt 5)"
-read -r med lo hi < <(gv play_cpu_pct)
-row "game: CPU while playing, started by xdotool (/proc)" "< 5 % of a core" \
-  "$(fmt "$med" '%.2f %%')" "$lo–$hi %" "$(verdict "$med" lt 5)"
+for m in title:"on the idle title sheet:0.5" play:"while playing, Up held, Start clicked by xdotool:3" \
+         pause:"paused with Space:0.5"; do
+  what=${m#*:}; goal=${what##*:}; what=${what%:*}
+  read -r med lo hi < <(gv "${m%%:*}_cpu_pct")
+  row "game: CPU $what (/proc)" "< $goal % of a core" "$(fmt "$med" '%.2f %%')" "$lo–$hi %" \
+    "$(verdict "$med" lt "$goal")"
+  read -r med lo hi < <(gv "${m%%:*}_xvfb_pct")
+  row "Xvfb's CPU meanwhile" "(none)" "$(fmt "$med" '%.2f %%')" "$lo–$hi %" "–"
+done
 read -r med lo hi < <(gv peak_rss_mb)
-row "game: peak resident (VmHWM) after 21 s" "< 45 MB" "$(fmt "$med" '%.1f MiB')" \
+row "game: peak resident (VmHWM) after 31 s" "< 45 MB" "$(fmt "$med" '%.1f MiB')" \
   "$lo–$hi MiB" "$(verdict "$med" lt 45)"
 
 # ---- the table -----------------------------------------------------------

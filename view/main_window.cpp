@@ -23,6 +23,7 @@
 #include "core/numeric.h"
 #include "core/tick.h"
 #include "tools/replay/trace.h"
+#include "view/scene_damage.h"
 
 namespace vz::view {
 namespace {
@@ -67,21 +68,35 @@ const QScreen* ScreenOf(const QWidget& w)
 
 class SceneView final : public QWidget {
 public:
-    explicit SceneView(MainWindow& owner) : QWidget(&owner), owner_(owner)
+    explicit SceneView(MainWindow& owner) : QWidget(&owner), owner_(owner), damage_(owner.images())
     {
         setAttribute(Qt::WA_OpaquePaintEvent);  // the scene covers every pixel
         setFocusPolicy(Qt::NoFocus);
     }
 
+    // Asks for a repaint of what changed since the last call, or of nothing.
+    void ShowChanges()
+    {
+        const QRegion changed = damage_.Update(owner_.world(), size(), owner_.twipsPerPixel(), devicePixelRatioF());
+        if (!changed.isEmpty())
+            update(changed);
+    }
+
+    // The window may have shown a state between two calls (a paint from
+    // inside a tick): the next call repaints everything.
+    void ForgetShown() { damage_.Invalidate(); }
+
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         QPainter p(this);
-        PaintScene(p, owner_.world(), owner_.images(), size());
+        p.setClipRegion(e->region());  // the scene skips whatever lies outside
+        PaintScene(p, owner_.world(), owner_.images(), size(), owner_.twipsPerPixel());
     }
 
 private:
     MainWindow& owner_;
+    SceneDamage damage_;
 };
 
 MainWindow::MainWindow(Options options)
@@ -281,7 +296,7 @@ void MainWindow::EnsureLoaded()
         recorder_->Begin("vodevevizer " VZ_VERSION, frame_.Geometry(), frame_.TwipsPerPixel());
     WriteTrace();
     SyncWidgets();
-    scene_->update();
+    scene_->ShowChanges();
     clock_.Start(now_());
     Arm();
 }
@@ -300,7 +315,7 @@ void MainWindow::Take(const Input& in)
         return;
     }
     SyncWidgets();
-    scene_->update();
+    scene_->ShowChanges();
 }
 
 void MainWindow::DeliverPlayback()
@@ -367,6 +382,7 @@ void MainWindow::ShowNotice(std::string_view text)
     if (!closing_)
         loop.exec();
     notice_ = nullptr;
+    scene_->ForgetShown();  // painted mid-tick while the box was up
     if (closing_)
         return;
     TakeKeyFocus();
@@ -399,7 +415,7 @@ void MainWindow::Tick()
         keys_.ReleaseAll();
     }
     SyncWidgets();
-    scene_->update();
+    scene_->ShowChanges();
 }
 
 void MainWindow::WriteTrace()

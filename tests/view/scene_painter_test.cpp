@@ -57,13 +57,13 @@ struct Stage {
         return all;
     }
 
-    QImage Paint(qreal ratio = 1, QSize client = kClient)
+    QImage Paint(qreal ratio = 1, QSize client = kClient, int twipsPerPixel = kTwipsPerPixel)
     {
         QImage img(client * ratio, QImage::Format_ARGB32_Premultiplied);
         img.setDevicePixelRatio(ratio);
         img.fill(Qt::magenta);  // anything left unpainted shows up
         QPainter p(&img);
-        PaintScene(p, w, images, client);
+        PaintScene(p, w, images, client, twipsPerPixel);
         p.end();
         return img;
     }
@@ -357,12 +357,13 @@ TEST(ScenePainter, ScalesWithTheDevicePixelRatio)
     s.w.shpMirror.Visible = true;
     const QImage img = s.Paint(2);
     EXPECT_EQ(img.size(), kClient * 2);
-    // The platform's outline is twice as wide, its body twice as far.
+    // The platform's outline is twice as wide, six device pixels centred on
+    // its left edge at 2 * 176, its body twice as far.
     EXPECT_EQ(Str(At(img, 2 * 216, 2 * 516)), Str(kGreen));
-    EXPECT_EQ(Str(At(img, 2 * 175 - 1, 2 * 516)), Str(kBack));
-    EXPECT_EQ(Str(At(img, 2 * 175, 2 * 516)), Str(kBlack));
-    EXPECT_EQ(Str(At(img, 2 * 178 - 1, 2 * 516)), Str(kBlack));
-    EXPECT_EQ(Str(At(img, 2 * 178, 2 * 516)), Str(kGreen));
+    EXPECT_EQ(Str(At(img, 2 * 176 - 4, 2 * 516)), Str(kBack));
+    EXPECT_EQ(Str(At(img, 2 * 176 - 3, 2 * 516)), Str(kBlack));
+    EXPECT_EQ(Str(At(img, 2 * 176 + 2, 2 * 516)), Str(kBlack));
+    EXPECT_EQ(Str(At(img, 2 * 176 + 3, 2 * 516)), Str(kGreen));
     // The hatch keeps its size on screen: a period of 16 device pixels.
     int first = -1;
     for (int x = 2 * 140; x < 2 * 160 && first < 0; ++x)
@@ -371,6 +372,106 @@ TEST(ScenePainter, ScalesWithTheDevicePixelRatio)
     ASSERT_GE(first, 0);
     EXPECT_EQ(Str(At(img, first + 16, 2 * 160)), Str(kGrey));
     EXPECT_EQ(Str(At(img, first + 1, 2 * 160)), Str(kGrey)) << "lines two device pixels wide";
+}
+
+// Hatches keep whole device pixels at every density: lines one standard
+// pixel wide every eight, rounded to the device.
+TEST(ScenePainter, HatchesAreWholeDevicePixelsAtEveryDensity)
+{
+    struct {
+        qreal ratio;
+        int twipsPerPixel;
+        int period, width;
+    } cases[] = {
+        {1, 15, 8, 1}, {1.5, 15, 12, 2}, {2, 15, 16, 2}, {3, 15, 24, 3}, {1, 18, 7, 1}, {2, 18, 13, 2},
+    };
+    Stage s;
+    Shape& ring = s.w.shpInvincible;
+    Place(ring, 1500, 1500, 1500, 1500);
+    const Rgb hatch = ring.FillColor;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("ratio " + std::to_string(c.ratio) + ", " + std::to_string(c.twipsPerPixel) + " twips");
+        const QImage img = s.Paint(c.ratio, kClient, c.twipsPerPixel);
+        // The middle row of the disc, in device pixels.
+        const int y = static_cast<int>(2250 * c.ratio / c.twipsPerPixel);
+        int x = static_cast<int>(2000 * c.ratio / c.twipsPerPixel);
+        while (!(At(img, x, y) == hatch) || At(img, x - 1, y) == hatch)
+            ASSERT_LT(++x, img.width()) << "no hatch line";
+        for (int i = 0; i < c.width; ++i)
+            EXPECT_EQ(Str(At(img, x + i, y)), Str(hatch)) << "line, " << i;
+        EXPECT_EQ(Str(At(img, x + c.width, y)), Str(kBack)) << "gap";
+        EXPECT_EQ(Str(At(img, x + c.period, y)), Str(hatch)) << "next line";
+        EXPECT_EQ(Str(At(img, x + 1, y + 1)), Str(hatch)) << "upper left to lower right";
+    }
+}
+
+// At more twips to the pixel the picture shrinks: edges, outlines and the
+// label's font all follow, outlines in whole pixels.
+TEST(ScenePainter, MoreTwipsToThePixelShrinksTheWholePicture)
+{
+    Stage s;
+    s.w.shpPlatform[0].Visible = true;  // 2640, 7560, 1215 x 375 twips
+    // At 18 twips a pixel: 146.7..214.2 by 420..440.8, so 147..213 by
+    // 420..440, with an outline of 2.5 rounded to 3 pixels: one outside.
+    QImage img = s.Paint(1, kClient, 18);
+    struct {
+        int x, y;
+        Rgb want;
+    } probes[] = {
+        {180, 430, kGreen}, {145, 430, kBack}, {146, 430, kBlack}, {148, 430, kBlack},
+        {149, 430, kGreen}, {214, 430, kBlack}, {215, 430, kBack}, {180, 418, kBack},
+        {180, 419, kBlack}, {180, 441, kBlack}, {180, 442, kBack},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(Str(At(img, p.x, p.y)), Str(p.want)) << p.x << "," << p.y;
+
+    // The label's text is 270 twips high: 18 pixels at 15 twips, 15 at 18.
+    s.w.shpPlatform[0].Visible = false;
+    s.w.lblScore.Visible = true;
+    s.w.lblScore.Caption = "8888";
+    const auto inkRows = [&](int twipsPerPixel) {
+        const QImage text = s.Paint(1, kClient, twipsPerPixel);
+        int first = -1, last = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (At(text, x, y) == kBlack) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+        return last - first + 1;
+    };
+    const int at15 = inkRows(15), at18 = inkRows(18);
+    EXPECT_GE(at15, 10);
+    EXPECT_NEAR(at18, at15 * 15.0 / 18, 1.5);
+}
+
+// The pictures come at 1x, 2x and 3x: at those densities a picture is its
+// own file pixel for pixel, and in between the next larger one scaled down.
+TEST(ScenePainter, PicturesComeAtTheDensityOfTheScreen)
+{
+    Stage s;
+    Image& enemy = s.w.imgEnemy[0];  // natural size, 79 x 79 at 1x
+    enemy.Left = 0;
+    enemy.Top = 6000;
+    enemy.Visible = true;
+    for (int scale : {1, 2, 3}) {
+        const QImage img = s.Paint(scale);
+        const QString file = scale == 1 ? QStringLiteral(":/assets/enemy-orange.png")
+                                        : QStringLiteral(":/assets/enemy-orange@%1x.png").arg(scale);
+        const QImage want = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(want.width(), 79 * scale) << "QImage loads the file it is given, no other";
+        int same = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                same += qAlpha(want.pixel(x, y)) < 255 || img.pixel(x, 400 * scale + y) == want.pixel(x, y);
+        EXPECT_EQ(same, want.width() * want.height()) << scale << "x";
+    }
+    // At 1.5 the 2x face is scaled down to 118.5, rounded to 119 pixels.
+    const QImage img = s.Paint(1.5);
+    EXPECT_FALSE(At(img, 116, 600 + 59) == kBack) << "right edge of the face";
+    EXPECT_EQ(Str(At(img, 119, 600 + 59)), Str(kBack));
+    EXPECT_EQ(s.images.Sized(0, Picture::EnemyOrange, QSize(119, 119)).size(), QSize(119, 119));
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#include "view/scene_damage.h"
+
+#include <cmath>
+
+namespace vz::view {
+namespace {
+
+using Item = SceneLayout::Item;
+
+// Where a sheet hides everything behind it in both frames.
+QRegion SteadyCover(const Item& before, const Item& after)
+{
+    if (!(before == after) || after.kind != Item::Kind::Picture || !after.opaque)
+        return {};
+    return QRegion(after.box);
+}
+
+// Device pixels to the logical pixels that hold them.
+QRegion ToLogical(const QRegion& device, qreal ratio)
+{
+    if (ratio == 1)
+        return device;
+    QRegion out;
+    for (const QRect& r : device) {
+        const int x0 = static_cast<int>(std::floor(r.left() / ratio));
+        const int y0 = static_cast<int>(std::floor(r.top() / ratio));
+        const int x1 = static_cast<int>(std::ceil((r.right() + 1) / ratio));
+        const int y1 = static_cast<int>(std::ceil((r.bottom() + 1) / ratio));
+        out += QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+    }
+    return out;
+}
+
+}  // namespace
+
+QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qreal ratio)
+{
+    const SceneLayout& shown = layouts_[shown_];
+    SceneLayout& next = layouts_[1 - shown_];
+    LayOutScene(next, w, images_, client, twipsPerPixel, ratio);
+    const bool whole = !valid_ || next.client != shown.client || next.ratio != shown.ratio ||
+                       next.twipsPerPixel != shown.twipsPerPixel || !(next.back == shown.back);
+    QRegion dirty;
+    if (!whole) {
+        const auto& before = shown.items;
+        const auto& after = next.items;
+        constexpr int kTitle = SceneLayout::kTitle, kHowTo = SceneLayout::kHowToPlay;
+        const QRegion overTitle = SteadyCover(before[kHowTo], after[kHowTo]);
+        const QRegion overScene = overTitle + SteadyCover(before[kTitle], after[kTitle]);
+        for (int i = 0; i < SceneLayout::kItems; ++i) {
+            if (before[i] == after[i])
+                continue;
+            QRegion changed;
+            if (before[i].kind != Item::Kind::None)
+                changed += before[i].reach;
+            if (after[i].kind != Item::Kind::None)
+                changed += after[i].reach;
+            dirty += changed - (i < kTitle ? overScene : i == kTitle ? overTitle : QRegion());
+        }
+        dirty &= next.device;
+    }
+    shown_ = 1 - shown_;
+    valid_ = true;
+    if (whole)
+        return QRegion(QRect(QPoint(0, 0), client));
+    return ToLogical(dirty, ratio);
+}
+
+}  // namespace vz::view

@@ -1,0 +1,36 @@
+// Which part of the window a new frame changes. After each tick the window
+// asks for a repaint of that region only: nothing at all while nothing
+// moves (the title sheet, how to play, a pause, an ended game), the ball's
+// old and new places when only the ball moved.
+#pragma once
+
+#include <QRegion>
+#include <QSize>
+
+#include "core/world.h"
+#include "view/scene_painter.h"
+
+namespace vz::view {
+
+class SceneDamage {
+public:
+    explicit SceneDamage(const SceneImages& images) : images_(images) {}
+
+    // The part of a client area of `client` logical pixels, in logical
+    // pixels, where the frame of `w` differs from the frame of the last call:
+    // all of it the first time, after Invalidate(), and when the size, the
+    // density or the background colour changed.
+    QRegion Update(const World& w, QSize client, int twipsPerPixel = kTwipsPerPixel, qreal ratio = 1);
+
+    // The next Update asks for the whole client area, whatever changed: for
+    // when the window showed something else in between.
+    void Invalidate() { valid_ = false; }
+
+private:
+    const SceneImages& images_;
+    SceneLayout layouts_[2];
+    int shown_ = 0;  // which layout the last call returned
+    bool valid_ = false;
+};
+
+}  // namespace vz::view
