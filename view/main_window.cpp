@@ -307,15 +307,22 @@ void MainWindow::Take(const Input& in)
         return;
     if (playing_ && in.kind != Input::Kind::MenuExit)
         return;  // the recording plays; the player watches
+    if (!Give(in))
+        return;
+    SyncWidgets();
+    scene_->ShowChanges();
+}
+
+// Records the input and hands it to the world; false once the game is over.
+bool MainWindow::Give(const Input& in)
+{
     if (recorder_)
         recorder_->Take(ticks_, in);
     Deliver(world_, in);
-    if (world_.ExitRequested) {
-        close();
-        return;
-    }
-    SyncWidgets();
-    scene_->ShowChanges();
+    if (!world_.ExitRequested)
+        return true;
+    close();
+    return false;
 }
 
 void MainWindow::DeliverPlayback()
@@ -324,14 +331,8 @@ void MainWindow::DeliverPlayback()
         return;
     const auto& events = playback_->events;
     while (nextEvent_ < events.size() && events[nextEvent_].tick <= ticks_) {
-        const Input& in = events[nextEvent_++].input;
-        if (recorder_)
-            recorder_->Take(ticks_, in);
-        Deliver(world_, in);
-        if (world_.ExitRequested) {
-            close();
+        if (!Give(events[nextEvent_++].input))
             return;
-        }
     }
     if (nextEvent_ == events.size())
         playing_ = false;  // the player takes over from here

@@ -140,6 +140,7 @@ private:
     void SetClientSize(QSize size);
     void PlaceOnScreen();
     void TakeKeyFocus();
+    bool Give(const Input& in);
     void DeliverPlayback();
     void WriteTrace();
     void EndRecording();

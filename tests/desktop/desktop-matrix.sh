@@ -17,6 +17,8 @@ game=$(realpath "$1")
 out=${2:-build/desktop}
 mkdir -p "$out"
 out=$(realpath "$out")
+# shellcheck source=tests/desktop/lib.sh
+source "$(dirname "$0")/lib.sh"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 # name  window-manager  screen  scale  notice-test
@@ -36,24 +38,6 @@ configs=(
     "openbox-1280s  openbox  1280x1024 1.5 no"
 )
 
-# Waits for a condition, a tenth of a second at a time, for at most $1 s.
-wait_for() {
-    local limit=$1
-    shift
-    for ((i = 0; i < limit * 10; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits at most $2 seconds for process $1 to end; its exit status, or that
-# of SIGKILL when it had to be killed.
-reap() {
-    wait_for "$2" eval "! kill -0 $1 2>/dev/null" || kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-
 start_wm() {
     case $1 in
     none) ;;
@@ -67,7 +51,6 @@ start_wm() {
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-game_window() { xdotool search --onlyvisible --name '^#VODEVEVIZER$' 2>/dev/null | head -1; }
 
 # The outer frame on the screen: x y width height, in device pixels.
 frame_of() {
@@ -86,8 +69,6 @@ fixed_size() {
         awk '/minimum size/ {min=$(NF-2)" "$NF} /maximum size/ {max=$(NF-2)" "$NF} END {if (min==max) print min}'
 }
 
-# The client area's top-left corner on the screen.
-client_origin() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
 visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 
 last_mode() { tail -n 1 "$1" | sed -n 's/.*"GameMode": \([0-9]*\).*/\1/p'; }
@@ -104,7 +85,6 @@ run_config() {
     wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FAIL $name: no X server"; kill $xvfb; return; }
     start_wm "$wm"
     local sw=${screen%x*} sh=${screen#*x}
-    check() { if eval "$2"; then echo "PASS $name: $1"; else echo "FAIL $name: $1 ($3)"; fi; }
 
     # 1. A plain start: wholly on the screen, at its own size.
     "$game" --trace "$log/plain.jsonl" >"$log/plain.out" 2>&1 &

@@ -15,27 +15,11 @@ tool=$(realpath "$2")
 out=${3:-build/recording-proof}
 mkdir -p "$out"
 out=$(realpath "$out")
+# shellcheck source=tests/desktop/lib.sh
+source "$(dirname "$0")/lib.sh"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
-wait_for() {
-    local limit=$1
-    shift
-    for ((i = 0; i < limit * 10; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-game_window() { xdotool search --onlyvisible --name '^#VODEVEVIZER$' 2>/dev/null | head -1; }
 ticks_in() { wc -l <"$1"; }
-client_origin() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
-
-# Waits at most $2 seconds for process $1 to end; its exit status, or 124
-# when it had to be killed.
-reap() {
-    wait_for "$2" eval "! kill -0 $1 2>/dev/null" || kill -KILL "$1" 2>/dev/null
-    wait "$1"
-}
 
 # Holds a key for a while.
 hold() {
@@ -117,7 +101,6 @@ prove() {
     play "$dir" "$rough"
     reap $pid 10
     local rc=$?
-    check() { if eval "$2"; then echo "PASS $name: $1"; else echo "FAIL $name: $1 ($3)"; fi; }
     check "the game ends with status 0 from the menu" "[ $rc -eq 0 ]" "status $rc"
     local n
     n=$(ticks_in "$dir/A.jsonl")

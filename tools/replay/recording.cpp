@@ -65,33 +65,4 @@ void Recorder::End(std::int64_t ticks)
     file_.Write("# ended after " + std::to_string(ticks) + " ticks\n");
 }
 
-std::vector<std::string> ReplayArguments(std::string_view script)
-{
-    constexpr std::string_view kMark = "# replay with:";
-    std::size_t pos = 0;
-    while (pos < script.size()) {
-        std::size_t eol = script.find('\n', pos);
-        if (eol == std::string_view::npos)
-            eol = script.size();
-        std::string_view line = script.substr(pos, eol - pos);
-        pos = eol + 1;
-        if (!line.starts_with(kMark))
-            continue;
-        line.remove_prefix(kMark.size());
-        std::vector<std::string> args;
-        std::size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
-                ++i;
-            const std::size_t start = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-                ++i;
-            if (i > start)
-                args.emplace_back(line.substr(start, i - start));
-        }
-        return args;
-    }
-    return {};
-}
-
 }  // namespace vz::replay

@@ -52,8 +52,4 @@ private:
     bool ended_ = false;
 };
 
-// The replay tool's options that replay a recording, as its header says
-// them (none without a header).
-std::vector<std::string> ReplayArguments(std::string_view script);
-
 }  // namespace vz::replay

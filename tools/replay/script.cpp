@@ -208,6 +208,27 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
     return true;
 }
 
+std::vector<std::string> ReplayArguments(std::string_view script)
+{
+    constexpr std::string_view kMark = "# replay with:";
+    for (std::size_t pos = 0; pos < script.size();) {
+        std::size_t eol = script.find('\n', pos);
+        if (eol == std::string_view::npos)
+            eol = script.size();
+        std::string_view line = script.substr(pos, eol - pos);
+        pos = eol + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.starts_with(kMark)) {
+            std::vector<std::string> args;
+            for (std::string_view f : Fields(line.substr(kMark.size())))
+                args.emplace_back(f);
+            return args;
+        }
+    }
+    return {};
+}
+
 std::string ScriptLine(std::int64_t tick, const Input& in)
 {
     std::string line = std::to_string(tick);

@@ -37,6 +37,10 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::
 bool ParseScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& out,
                  std::string& error);
 
+// The replay tool's options that replay a recording, as its header line
+// "# replay with: ..." says them (none without one).
+std::vector<std::string> ReplayArguments(std::string_view script);
+
 // The input as a script line, delivered after `tick` ticks, with its newline.
 std::string ScriptLine(std::int64_t tick, const Input& in);
 
