@@ -38,18 +38,30 @@ configs=(
     "openbox-1280s  openbox  1280x1024 1.5 no"
 )
 
+# Starts the window manager and waits until it manages the display; a
+# second try if it did not come up (a busy machine).
 start_wm() {
-    case $1 in
-    none) ;;
-    openbox) openbox >/dev/null 2>&1 & ;;
-    xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & ;;
-    metacity) metacity >/dev/null 2>&1 & ;;
-    i3) i3 -c "$here/i3.config" >/dev/null 2>&1 & ;;
-    esac
-    [ "$1" = none ] || wait_for 10 wm_running
+    local try
+    [ "$1" = none ] && return 0
+    for try in 1 2; do
+        case $1 in
+        openbox) openbox >/dev/null 2>&1 & ;;
+        xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & ;;
+        metacity) metacity >/dev/null 2>&1 & ;;
+        i3) i3 -c "$here/i3.config" >/dev/null 2>&1 & ;;
+        esac
+        wait_for 15 wm_running && return 0
+    done
+    return 1
 }
 
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# A window manager says so on the root window, through a window of its own
+# that a dead one leaves behind no more.
+wm_running() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$check" ] && xprop -id "$check" >/dev/null 2>&1
+}
 
 
 # The outer frame on the screen: x y width height, in device pixels.
@@ -78,18 +90,22 @@ run_config() {
     local name=$1 wm=$2 screen=$3 scale=$4 notice=$5 display=$6
     local log="$out/$name"
     mkdir -p "$log"
-    Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     local xvfb=$!
     export DISPLAY=":$display" QT_SCALE_FACTOR=$scale
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FAIL $name: no X server"; kill $xvfb; return; }
-    start_wm "$wm"
+    if ! start_wm "$wm"; then
+        echo "FAIL $name: $wm did not start"
+        kill $xvfb
+        return
+    fi
     local sw=${screen%x*} sh=${screen#*x}
 
     # 1. A plain start: wholly on the screen, at its own size.
     "$game" --trace "$log/plain.jsonl" >"$log/plain.out" 2>&1 &
     local pid=$! wid
-    wait_for 20 game_window && wid=$(game_window)
+    wait_for 20 has_game_window && wid=$(game_window)
     sleep 1.5
     local f size fixed
     f=$(frame_of "$wid")
@@ -120,7 +136,7 @@ run_config() {
     #    menu, opened with the mouse and closed with Escape, and Space.
     "$game" --play "$here/four-games.rec" --trace "$log/games.jsonl" >"$log/games.out" 2>&1 &
     pid=$!
-    wait_for 20 game_window && wid=$(game_window)
+    wait_for 20 has_game_window && wid=$(game_window)
     local tops=() frames=()
     for ((i = 0; i < 30; i++)); do
         f=$(frame_of "$wid")
@@ -131,7 +147,7 @@ run_config() {
     printf '%s\n' "${frames[@]}" >"$log/frames.txt"
     local distinct
     distinct=$(printf '%s\n' "${tops[@]:2}" | sort -u | wc -l)
-    check "the top stays put game after game" "[ $distinct -eq 1 ]" "tops: $(printf '%s\n' "${tops[@]}" | uniq | tr '\n' ' ')"
+    check "the top stays put game after game" "[ $distinct -eq 1 ] && [ -n '${tops[2]}' ]" "tops: $(printf '%s\n' "${tops[@]}" | uniq | tr '\n' ' ')"
     # The recording is over: the player has the game, which waits at its end.
     local cx cy shown
     read -r cx cy <<<"$(client_origin "$wid")"

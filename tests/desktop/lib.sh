@@ -20,6 +20,7 @@ reap() {
 }
 
 game_window() { xdotool search --onlyvisible --name '^#VODEVEVIZER$' 2>/dev/null | head -1; }
+has_game_window() { [ -n "$(game_window)" ]; }
 
 # The client area's top-left corner on the screen.
 client_origin() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }

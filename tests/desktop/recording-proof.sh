@@ -32,7 +32,7 @@ hold() {
 # squeezes the window from outside.
 play() {
     local dir=$1 rough=$2 wid
-    wait_for 20 game_window && wid=$(game_window)
+    wait_for 20 has_game_window && wid=$(game_window)
     sleep 1
     xdotool key alt+s  # how to play
     sleep 0.5
@@ -89,7 +89,7 @@ prove() {
     local name=$1 rough=$2 display=$3
     local dir="$out/$name"
     mkdir -p "$dir"
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     local xvfb=$!
     export DISPLAY=":$display"
     unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
@@ -121,7 +121,7 @@ prove() {
     pid=$!
     if [ "$rough" = yes ]; then
         # The desktop's doings during playback do not reach the game.
-        wait_for 20 game_window
+        wait_for 20 has_game_window
         sleep 2
         xdotool windowmove "$(game_window)" 10 300
     fi
