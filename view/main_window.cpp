@@ -117,7 +117,11 @@ MainWindow::MainWindow(Options options)
     playing_ = playback_ != nullptr;
 
     setWindowTitle(QStringLiteral("#VODEVEVIZER"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/player.png")));
+    // The face at every density it is drawn at, for crisp icons anywhere.
+    QIcon icon;
+    for (const char* face : {":/assets/player.png", ":/assets/player@2x.png", ":/assets/player@3x.png"})
+        icon.addFile(QString::fromLatin1(face));
+    setWindowIcon(icon);
     setFocusPolicy(Qt::StrongFocus);
 
     menuBar()->setNativeMenuBar(false);  // the menu bar belongs to the frame
