@@ -164,6 +164,11 @@ void DeathFall(World& w)
         w.cmdStart.Visible = true;
 }
 
+bool AtRest(const World& w)
+{
+    return w.state.GameMode != kPlaying || (IsTrue(w.state.PlayerDead) && w.shpPlayer.Top >= kDeathFloor);
+}
+
 void CheckFallenOut(World& w)
 {
     if (BelowFloor(w))

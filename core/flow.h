@@ -38,6 +38,11 @@ void KillPlayer(World& w);
 // One tick of a dead player's fall, in place of the play branch.
 void DeathFall(World& w);
 
+// True while a tick changes nothing anyone sees: before the first game, in
+// a pause, and once a dead face has come to rest. Such ticks still count;
+// a front end may run them in a batch instead of one at a time.
+bool AtRest(const World& w);
+
 // Shows the Start button once a living player has dropped below the floor.
 void CheckFallenOut(World& w);
 

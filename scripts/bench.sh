@@ -124,7 +124,7 @@ for n in $(seq 97 140); do
   if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then disp=:$n; break; fi
 done
 [ -n "$disp" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$disp" -screen 0 1920x1080x24 -nolisten tcp >"$out/xvfb.txt" 2>&1 &
+Xvfb "$disp" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$out/xvfb.txt" 2>&1 &
 xvfb=$!
 game_pid=""
 wm=""

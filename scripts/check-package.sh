@@ -94,7 +94,9 @@ for n in $(seq 200 260); do
     if [ ! -e /tmp/.X"$n"-lock ] && [ ! -e /tmp/.X11-unix/X"$n" ]; then disp=:$n; break; fi
 done
 [ -n "$disp" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >"$build/package-xvfb.txt" 2>&1 &
+# -noreset: a client leaving (the xdotool look below) must not reset the
+# server while the game connects.
+Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$build/package-xvfb.txt" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${disp#:}" ] && break; sleep 0.05; done

@@ -34,6 +34,9 @@ constexpr double kClientWidthTwips = 5490, kClientHeightTwips = 11700;
 // The densest a picture may get to fit a tiny screen.
 constexpr int kMaxTwipsPerPixel = 60;
 
+// How often a window whose world is at rest wakes to run its ticks.
+constexpr int kRestingWakeMs = 125;
+
 // How long the window waits, once shown, for a window manager to frame it;
 // without one it is never framed.
 constexpr int kFramingWaitMs = 500;
@@ -311,10 +314,15 @@ void MainWindow::Take(const Input& in)
         return;
     if (playing_ && in.kind != Input::Kind::MenuExit)
         return;  // the recording plays; the player watches
-    if (!Give(in))
+    // Ticks held back while the world rested come first: the input lands
+    // after as many ticks as it would have on the beat.
+    if (!ticking_)
+        CatchUp();
+    if (closing_ || !Give(in))
         return;
     SyncWidgets();
     scene_->ShowChanges();
+    Arm();  // a resumed game wants its beat back
 }
 
 // Records the input and hands it to the world; false once the game is over.
@@ -397,8 +405,15 @@ void MainWindow::ShowNotice(std::string_view text)
 
 void MainWindow::Tick()
 {
-    if (closing_ || inTick_)
+    if (closing_ || ticking_)
         return;
+    ticking_ = true;
+    TickOnce();
+    ticking_ = false;
+}
+
+void MainWindow::TickOnce()
+{
     EnsureLoaded();
     LookAtFrame();
     keys_.Flush();
@@ -440,11 +455,23 @@ void MainWindow::OnTimer()
 
 void MainWindow::Pulse()
 {
-    if (closing_ || !loaded_ || inTick_)
+    if (closing_ || !loaded_ || ticking_)
         return;
-    if (clock_.Due(now_())) {
+    if (AtRest(world_)) {
+        CatchUp();
+    } else if (clock_.Due(now_())) {
         clock_.Advance(now_());
         Tick();  // a notice box inside resynchronises the clock
+    }
+}
+
+// Ticks that change nothing on screen run in a batch, every tick that fell
+// due on the grid, so that a still window wakes a few times a second only.
+void MainWindow::CatchUp()
+{
+    while (!closing_ && AtRest(world_) && clock_.Behind(now_())) {
+        clock_.Advance(now_());
+        Tick();
     }
 }
 
@@ -452,7 +479,8 @@ void MainWindow::Arm()
 {
     if (closing_ || !autoTick_)
         return;
-    timer_.start(clock_.DelayMs(now_()));
+    const int delay = clock_.DelayMs(now_());
+    timer_.start(AtRest(world_) ? std::max(delay, kRestingWakeMs) : delay);
 }
 
 void MainWindow::OnStart() { Take({Input::Kind::Start}); }

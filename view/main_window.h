@@ -133,6 +133,8 @@ private:
     void OnNewGame();
     void OnExit();
     void Arm();
+    void CatchUp();
+    void TickOnce();
     void ReleaseHeldKeys();
     void SyncWidgets();
     void LookAtFrame();
@@ -172,7 +174,8 @@ private:
     int twips_ = static_cast<int>(kTwipsPerPixel);
     bool playing_ = false;
     bool loaded_ = false;
-    bool inTick_ = false;
+    bool inTick_ = false;   // inside RunTick
+    bool ticking_ = false;  // inside Tick, inputs due before it included
     bool releaseAfterTick_ = false;
     bool closing_ = false;
     bool fitted_ = false;

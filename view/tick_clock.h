@@ -37,6 +37,10 @@ public:
     // resolution does not push every tick a whole millisecond late.
     bool Due(Clock::time_point now) const { return now + kEarly >= Target(); }
 
+    // Whether the grid has a tick due at `now` at all, the catch-up gap
+    // aside: for ticks that change nothing on screen and may run in a batch.
+    bool Behind(Clock::time_point now) const { return now + kEarly >= next_; }
+
     // Called once a tick has run at `now`: moves to the next grid point, or
     // resynchronises when the game has fallen too far behind.
     void Advance(Clock::time_point now);

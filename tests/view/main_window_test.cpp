@@ -291,3 +291,33 @@ TEST(WindowFit, PicksTheSmallestDensityAtWhichTheWindowFits)
 
 }  // namespace
 }  // namespace vz::view
+
+namespace vz::view {
+namespace {
+
+TEST_F(WindowTest, TicksOfAWorldAtRestRunInABatchAndInputWaitsForThem)
+{
+    constexpr auto kPeriod = TickClock::kPeriod;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    ASSERT_TRUE(AtRest(w())) << "the title screen";
+    clock.Advance(5 * kPeriod);
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), 5) << "all that fell due, at once";
+
+    // A key comes between two wake-ups: the ticks due before it run first,
+    // so it lands where it would have on the beat.
+    clock.Advance(3 * kPeriod);
+    QTest::keyClick(handle(), Qt::Key_Space);
+    EXPECT_EQ(win->ticks(), 8);
+    ASSERT_EQ(w().state.GameMode, kPlaying) << "play behind the title";
+    ASSERT_FALSE(AtRest(w()));
+
+    // In play the beat is kept, never a burst.
+    clock.Advance(3 * kPeriod);
+    win->Pulse();
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), 9);
+}
+
+}  // namespace
+}  // namespace vz::view
