@@ -373,7 +373,7 @@ void LayOutScene(SceneLayout& out, const World& w, const SceneImages& images, QS
     out.items[n++] = LabelItem(w.lblScore, g, device);
     plain(w.shpInvincible);
     // The player's pattern comes from its invincible look, not its fill.
-    shape(w.shpPlayer, w.shpPlayer.InvincibleLook == 5 ? FillStyle::DownwardDiagonal : FillStyle::Solid);
+    shape(w.shpPlayer, w.shpPlayer.InvincibleLook == kHatchedLook ? FillStyle::DownwardDiagonal : FillStyle::Solid);
     picture(w.imgPlayer);
     picture(w.imgBalloon);
     picture(w.imgDead);
