@@ -53,28 +53,23 @@ std::vector<std::string> Recordings()
     return names;
 }
 
-// The number of the last "# ended after N ticks" line, or -1.
-std::int64_t EndedAfter(const std::string& script)
+// Whether the recording's options say how many ticks to run.
+bool SaysHowLong(const std::vector<std::string>& args)
 {
-    constexpr std::string_view kMark = "# ended after ";
-    const std::size_t at = script.rfind(kMark);
-    if (at == std::string::npos)
-        return -1;
-    return std::stoll(script.substr(at + kMark.size()));
+    return std::find(args.begin(), args.end(), "--ticks") != args.end();
 }
 
 // The SHA-256 of the trace the replay tool writes for a recording: the
 // options of its header, as many ticks as it ran.
 std::string TraceDigest(const std::string& name, const std::string& script)
 {
-    std::vector<std::string> words = replay::ReplayArguments(script);
-    words.push_back("--ticks");
-    words.push_back(std::to_string(EndedAfter(script)));
+    const std::vector<std::string> words = replay::ReplayArguments(script);
     const std::vector<std::string_view> args(words.begin(), words.end());
     replay::Options options;
     std::vector<replay::ScriptEvent> events;
     std::string error;
     EXPECT_TRUE(replay::ParseOptions(args, options, error)) << error;
+    EXPECT_GT(options.ticks, 0) << "a recording of a game that ran";
     EXPECT_TRUE(replay::ParseScript(script, name, events, error)) << error;
 
     std::FILE* out = std::tmpfile();
@@ -98,8 +93,9 @@ TEST_P(Golden, TraceHasTheCommittedDigest)
 {
     const fs::path dir = VZ_GOLDEN_DIR;
     const std::string script = Slurp(dir / (GetParam() + ".script"));
-    ASSERT_GT(EndedAfter(script), 0) << "no '# ended after N ticks' line";
-    ASSERT_FALSE(replay::ReplayArguments(script).empty()) << "no '# replay with:' line";
+    const std::vector<std::string> args = replay::ReplayArguments(script);
+    ASSERT_TRUE(SaysHowLong(args)) << "no '# ended after N ticks' line";
+    ASSERT_GT(args.size(), 2u) << "no '# replay with:' line";
     std::string committed = Slurp(dir / (GetParam() + ".sha256"));
     committed = committed.substr(0, committed.find_first_of(" \n"));
     EXPECT_EQ(TraceDigest(GetParam(), script), committed)

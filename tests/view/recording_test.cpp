@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -32,11 +33,9 @@ std::string Replay(const std::string& recording)
     std::vector<replay::ScriptEvent> events;
     std::string error;
     EXPECT_TRUE(replay::ParseScript(recording, "recording", events, error)) << error;
-    std::vector<std::string> args = replay::ReplayArguments(recording);
-    const std::size_t at = recording.rfind("# ended after ");
-    EXPECT_NE(at, std::string::npos) << "the recording says how long the game ran";
-    args.push_back("--ticks");
-    args.push_back(std::to_string(std::stoll(recording.substr(at + 14))));
+    const std::vector<std::string> args = replay::ReplayArguments(recording);
+    EXPECT_NE(std::find(args.begin(), args.end(), "--ticks"), args.end())
+        << "the recording says how long the game ran";
     const std::vector<std::string_view> views(args.begin(), args.end());
     replay::Options options;
     EXPECT_TRUE(replay::ParseOptions(views, options, error)) << error;
@@ -233,6 +232,7 @@ TEST(RecordingHeader, NamesOptionsTheReplayToolTakes)
         EXPECT_EQ(o.frameHeight, 12300);
         EXPECT_EQ(o.frameLeft, -6840);
         EXPECT_EQ(o.pixel, pixel);
+        EXPECT_EQ(o.ticks, 0) << "from the line that ends it";
         EXPECT_TRUE(text.ends_with("\n# ended after 0 ticks\n")) << text;
     }
 }

@@ -210,7 +210,9 @@ bool ParseScript(std::string_view text, std::string_view name, std::vector<Scrip
 
 std::vector<std::string> ReplayArguments(std::string_view script)
 {
-    constexpr std::string_view kMark = "# replay with:";
+    constexpr std::string_view kHeader = "# replay with:", kEnded = "# ended after ";
+    std::vector<std::string> args, ticks;
+    bool header = false;
     for (std::size_t pos = 0; pos < script.size();) {
         std::size_t eol = script.find('\n', pos);
         if (eol == std::string_view::npos)
@@ -219,14 +221,18 @@ std::vector<std::string> ReplayArguments(std::string_view script)
         pos = eol + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.starts_with(kMark)) {
-            std::vector<std::string> args;
-            for (std::string_view f : Fields(line.substr(kMark.size())))
+        if (!header && line.starts_with(kHeader)) {
+            header = true;
+            for (std::string_view f : Fields(line.substr(kHeader.size())))
                 args.emplace_back(f);
-            return args;
+        } else if (line.starts_with(kEnded)) {
+            const std::vector<std::string_view> f = Fields(line.substr(kEnded.size()));
+            if (!f.empty())
+                ticks = {"--ticks", std::string(f[0])};
         }
     }
-    return {};
+    args.insert(args.end(), ticks.begin(), ticks.end());
+    return args;
 }
 
 std::string ScriptLine(std::int64_t tick, const Input& in)

@@ -37,8 +37,9 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::
 bool ParseScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& out,
                  std::string& error);
 
-// The replay tool's options that replay a recording, as its header line
-// "# replay with: ..." says them (none without one).
+// The replay tool's options that replay a recording: those its header line
+// "# replay with: ..." says, then `--ticks N` when a last line
+// "# ended after N ticks" says how long the game ran (none without either).
 std::vector<std::string> ReplayArguments(std::string_view script);
 
 // The input as a script line, delivered after `tick` ticks, with its newline.
