@@ -1,6 +1,7 @@
 #include "view/scene_damage.h"
 
 #include <cmath>
+#include <span>
 
 namespace vz::view {
 namespace {
@@ -31,6 +32,16 @@ QRegion ToLogical(const QRegion& device, qreal ratio)
     return out;
 }
 
+// The union of `rects`, half by half: a scroll moves every platform, and
+// adding dozens of rectangles to a region one at a time costs their square.
+QRegion UnionOf(std::span<const QRect> rects)
+{
+    if (rects.size() <= 1)
+        return rects.empty() ? QRegion() : QRegion(rects.front());
+    const std::size_t half = rects.size() / 2;
+    return UnionOf(rects.first(half)) + UnionOf(rects.subspan(half));
+}
+
 }  // namespace
 
 QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qreal ratio)
@@ -47,16 +58,27 @@ QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qre
         constexpr int kTitle = SceneLayout::kTitle, kHowTo = SceneLayout::kHowToPlay;
         const QRegion overTitle = SteadyCover(before[kHowTo], after[kHowTo]);
         const QRegion overScene = overTitle + SteadyCover(before[kTitle], after[kTitle]);
+        const QRegion none;
+        std::vector<QRect>& moved = moved_;
+        moved.clear();
         for (int i = 0; i < SceneLayout::kItems; ++i) {
             if (before[i] == after[i])
                 continue;
-            QRegion changed;
-            if (before[i].kind != Item::Kind::None)
-                changed += before[i].reach;
-            if (after[i].kind != Item::Kind::None)
-                changed += after[i].reach;
-            dirty += changed - (i < kTitle ? overScene : i == kTitle ? overTitle : QRegion());
+            const QRegion& cover = i < kTitle ? overScene : i == kTitle ? overTitle : none;
+            const bool was = before[i].kind != Item::Kind::None, is = after[i].kind != Item::Kind::None;
+            if (!cover.isEmpty()) {
+                if (was)
+                    dirty += QRegion(before[i].reach) - cover;
+                if (is)
+                    dirty += QRegion(after[i].reach) - cover;
+            } else {
+                if (was)
+                    moved.push_back(before[i].reach);
+                if (is)
+                    moved.push_back(after[i].reach);
+            }
         }
+        dirty += UnionOf(moved);
         dirty &= next.device;
     }
     shown_ = 1 - shown_;

@@ -4,6 +4,9 @@
 // old and new places when only the ball moved.
 #pragma once
 
+#include <vector>
+
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 
@@ -31,6 +34,7 @@ private:
     SceneLayout layouts_[2];
     int shown_ = 0;  // which layout the last call returned
     bool valid_ = false;
+    std::vector<QRect> moved_;  // kept to spare an allocation a tick
 };
 
 }  // namespace vz::view

@@ -214,13 +214,11 @@ private:
     void DrawLabel(const Item& it)
     {
         const QRect& r = it.box;
-        p_.setFont(images_.LabelFont(it.fontPx));
-        const QStaticText& text = images_.LabelText(it.caption, it.fontPx);
-        const QSizeF size = text.size();
+        const SceneImages::LabelRun& text = images_.LabelText(it.caption, it.fontPx);
         p_.save();
         p_.setClipRect(r, Qt::IntersectClip);
         p_.setPen(Qt::black);
-        p_.drawStaticText(QPointF(r.left() + (r.width() - size.width()) / 2, r.top()), text);
+        p_.drawGlyphRun(QPointF(r.left() + (r.width() - text.width) / 2, r.top() + text.ascent), text.glyphs);
         p_.restore();
     }
 
@@ -307,17 +305,30 @@ const QFont& SceneImages::LabelFont(int pixelSize) const
     return font_;
 }
 
-const QStaticText& SceneImages::LabelText(const std::string& caption, int pixelSize) const
+const SceneImages::LabelRun& SceneImages::LabelText(const std::string& caption, int pixelSize) const
 {
-    if (!labelReady_ || caption != caption_ || pixelSize != labelPx_) {
-        caption_ = caption;
-        labelPx_ = pixelSize;
-        labelText_.setText(QString::fromStdString(caption));
-        labelText_.setTextFormat(Qt::PlainText);
-        labelText_.prepare(QTransform(), LabelFont(pixelSize));
-        labelReady_ = true;
+    if (labelReady_ && caption == caption_ && pixelSize == labelPx_)
+        return label_;
+    if (!labelReady_ || pixelSize != labelPx_)
+        labelFont_ = QRawFont::fromFont(LabelFont(pixelSize));
+    caption_ = caption;
+    labelPx_ = pixelSize;
+    labelReady_ = true;
+    const QList<quint32> glyphs = labelFont_.glyphIndexesForString(QString::fromStdString(caption));
+    const QList<QPointF> advances = labelFont_.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+    QList<QPointF> positions;
+    positions.reserve(advances.size());
+    qreal x = 0;
+    for (const QPointF& a : advances) {
+        positions.append(QPointF(x, 0));
+        x += a.x();
     }
-    return labelText_;
+    label_.glyphs.setRawFont(labelFont_);
+    label_.glyphs.setGlyphIndexes(glyphs);
+    label_.glyphs.setPositions(positions);
+    label_.width = x;
+    label_.ascent = labelFont_.ascent();
+    return label_;
 }
 
 const QBrush& SceneImages::Hatch(Rgb colour, FillStyle style, int period, int width) const

@@ -14,7 +14,8 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
-#include <QStaticText>
+#include <QGlyphRun>
+#include <QRawFont>
 
 #include "core/scene.h"
 #include "core/world.h"
@@ -49,10 +50,18 @@ public:
     // kept in `slot` until that object's size on screen changes.
     const QImage& Sized(int slot, Picture pic, QSize deviceSize) const;
 
-    // The score label's font at `pixelSize` device pixels, and the caption
-    // laid out in it, kept until either changes.
+    // The score label's caption set in its font at `pixelSize` device
+    // pixels: the glyphs from the baseline's left end, the advance of the
+    // whole line and the height above the baseline. The score changes on
+    // most ticks of a climb, so the glyphs come straight from the font's
+    // character map and kerned advances, with no shaping pass.
+    struct LabelRun {
+        QGlyphRun glyphs;
+        qreal width = 0;
+        qreal ascent = 0;
+    };
     const QFont& LabelFont(int pixelSize) const;
-    const QStaticText& LabelText(const std::string& caption, int pixelSize) const;
+    const LabelRun& LabelText(const std::string& caption, int pixelSize) const;
 
     // A hatch (downward or crossed diagonals) of lines `width` device
     // pixels wide every `period` device pixels, with see-through gaps. The
@@ -85,7 +94,8 @@ private:
     mutable QFont font_;
     mutable std::array<Scaled, kSlots> scaled_;
     mutable std::string caption_;
-    mutable QStaticText labelText_;
+    mutable QRawFont labelFont_;
+    mutable LabelRun label_;
     mutable int labelPx_ = 0;
     mutable bool labelReady_ = false;
     mutable std::vector<HatchTile> hatches_;
