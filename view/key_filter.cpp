@@ -1,5 +1,7 @@
 #include "view/key_filter.h"
 
+#include <algorithm>
+
 #include "core/flow.h"
 
 namespace vz::view {
@@ -60,6 +62,11 @@ void KeyFilter::Flush()
         down_[first] = false;
         sink_(kCodes[first], false);
     }
+}
+
+bool KeyFilter::Holding() const
+{
+    return std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) { return p.waiting; });
 }
 
 void KeyFilter::ReleaseAll()

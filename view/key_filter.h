@@ -29,6 +29,9 @@ public:
     // in the order they came.
     void Flush();
 
+    // A release is held back for the next tick.
+    bool Holding() const;
+
     // The window lost the keyboard: every key the game thinks is held is let
     // go, so that nothing stays stuck on when the player comes back.
     void ReleaseAll();

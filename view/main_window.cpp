@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include "core/flow.h"
+#include "core/headless_frame.h"
 #include "core/numeric.h"
 #include "core/tick.h"
 #include "tools/replay/trace.h"
@@ -36,6 +37,9 @@ constexpr int kMaxTwipsPerPixel = 60;
 
 // How often a window whose world is at rest wakes to run its ticks.
 constexpr int kRestingWakeMs = 125;
+// Ticks looked at ahead for a change on screen; as many as fall due between
+// two resting wake-ups.
+constexpr int kQuietTicks = 8;
 
 // How long the window waits, once shown, for a window manager to frame it;
 // without one it is never framed.
@@ -77,13 +81,19 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    // Asks for a repaint of what changed since the last call, or of nothing.
-    void ShowChanges()
+    // Asks for a repaint of what changed since the last call, or of nothing;
+    // false for nothing.
+    bool ShowChanges()
     {
         const QRegion changed = damage_.Update(owner_.world(), size(), owner_.twipsPerPixel(), devicePixelRatioF());
-        if (!changed.isEmpty())
-            update(changed);
+        if (changed.isEmpty())
+            return false;
+        update(changed);
+        return true;
     }
+
+    // Whether `w` would show exactly what is shown now.
+    bool Shows(const World& w) { return damage_.Shows(w, size(), owner_.twipsPerPixel(), devicePixelRatioF()); }
 
     // The window may have shown a state between two calls (a paint from
     // inside a tick): the next call repaints everything.
@@ -328,6 +338,7 @@ void MainWindow::Take(const Input& in)
 // Records the input and hands it to the world; false once the game is over.
 bool MainWindow::Give(const Input& in)
 {
+    quietLeft_ = 0;  // what was looked at ahead had no input
     if (recorder_)
         recorder_->Take(ticks_, in);
     Deliver(world_, in);
@@ -435,8 +446,33 @@ void MainWindow::TickOnce()
         keys_.ReleaseAll();
     }
     SyncWidgets();
-    scene_->ShowChanges();
+    const bool changed = scene_->ShowChanges();
+    if (quietLeft_ > 0)
+        --quietLeft_;
+    if (quietLeft_ == 0 && !changed && !AtRest(world_) && QuietAhead())
+        quietLeft_ = kQuietTicks;
 }
+
+// Whether the next ticks, with no input, change nothing the player can see:
+// a dead face falling out of sight, say. They are tried on a copy of the
+// world in a frame of its own, so nothing reaches the window or the trace.
+bool MainWindow::QuietAhead()
+{
+    if (playing_ || keys_.Holding() || releaseAfterTick_)
+        return false;  // an input is due at a tick of its own
+    HeadlessFrame frame(frame_.Width(), frame_.Height(), frame_.Left(), frame_.TwipsPerPixel());
+    World ahead = world_;
+    ahead.frame = &frame;
+    for (int k = 0; k < kQuietTicks; ++k) {
+        RunTick(ahead);
+        if (frame.Notices() != 0 || !(frame.Geometry() == frame_.Geometry()) ||
+            ahead.cmdStart.Visible != world_.cmdStart.Visible || ahead.ExitRequested || !scene_->Shows(ahead))
+            return false;
+    }
+    return true;
+}
+
+bool MainWindow::Resting() const { return AtRest(world_) || quietLeft_ > 0; }
 
 void MainWindow::WriteTrace()
 {
@@ -457,7 +493,7 @@ void MainWindow::Pulse()
 {
     if (closing_ || !loaded_ || ticking_)
         return;
-    if (AtRest(world_)) {
+    if (Resting()) {
         CatchUp();
     } else if (clock_.Due(now_())) {
         clock_.Advance(now_());
@@ -469,7 +505,7 @@ void MainWindow::Pulse()
 // due on the grid, so that a still window wakes a few times a second only.
 void MainWindow::CatchUp()
 {
-    while (!closing_ && AtRest(world_) && clock_.Behind(now_())) {
+    while (!closing_ && Resting() && clock_.Behind(now_())) {
         clock_.Advance(now_());
         Tick();
     }
@@ -480,7 +516,7 @@ void MainWindow::Arm()
     if (closing_ || !autoTick_)
         return;
     const int delay = clock_.DelayMs(now_());
-    timer_.start(AtRest(world_) ? std::max(delay, kRestingWakeMs) : delay);
+    timer_.start(Resting() ? std::max(delay, kRestingWakeMs) : delay);
 }
 
 void MainWindow::OnStart() { Take({Input::Kind::Start}); }
@@ -561,10 +597,19 @@ void MainWindow::keyReleaseEvent(QKeyEvent* e)
     e->accept();
     if (!loaded_)
         return;
-    if (inTick_)
+    if (inTick_) {
         releaseAfterTick_ = true;
-    else
-        keys_.Release(code, e->timestamp());
+        return;
+    }
+    // Held back for the next tick, as an input: after the ticks due before
+    // it, and with the beat back if the window slept through quiet ticks.
+    if (!ticking_)
+        CatchUp();
+    keys_.Release(code, e->timestamp());
+    if (quietLeft_ > 0) {
+        quietLeft_ = 0;
+        Arm();
+    }
 }
 
 void MainWindow::focusOutEvent(QFocusEvent* e)

@@ -134,6 +134,8 @@ private:
     void OnExit();
     void Arm();
     void CatchUp();
+    bool Resting() const;
+    bool QuietAhead();
     void TickOnce();
     void ReleaseHeldKeys();
     void SyncWidgets();
@@ -183,6 +185,7 @@ private:
     QMargins decorations_;  // the window manager's frame around the window, at load
     int stableLooks_ = 0;
     std::int64_t ticks_ = 0;
+    int quietLeft_ = 0;  // ticks ahead known to change nothing on screen
     long long notices_ = 0;
     std::string traceLine_;
 };

@@ -88,4 +88,12 @@ QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qre
     return ToLogical(dirty, ratio);
 }
 
+bool SceneDamage::Shows(const World& w, QSize client, int twipsPerPixel, qreal ratio)
+{
+    if (!valid_)
+        return false;
+    LayOutScene(probe_, w, images_, client, twipsPerPixel, ratio);
+    return probe_ == layouts_[shown_];
+}
+
 }  // namespace vz::view

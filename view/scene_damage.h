@@ -29,12 +29,16 @@ public:
     // when the window showed something else in between.
     void Invalidate() { valid_ = false; }
 
+    // Whether the frame of `w` is exactly the one the last Update left shown.
+    bool Shows(const World& w, QSize client, int twipsPerPixel = kTwipsPerPixel, qreal ratio = 1);
+
 private:
     const SceneImages& images_;
     SceneLayout layouts_[2];
     int shown_ = 0;  // which layout the last call returned
     bool valid_ = false;
     std::vector<QRect> moved_;  // kept to spare an allocation a tick
+    SceneLayout probe_;         // for Shows
 };
 
 }  // namespace vz::view

@@ -130,6 +130,7 @@ struct SceneLayout {
     int twipsPerPixel = kTwipsPerPixel;
     Rgb back;
     std::array<Item, kItems> items;
+    friend bool operator==(const SceneLayout&, const SceneLayout&) = default;
 };
 
 // The frame the world shows in a client area of `client` logical pixels, at

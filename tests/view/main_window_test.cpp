@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "core/numeric.h"
 #include "tests/view/window_fixture.h"
 
 namespace vz::view {
@@ -317,6 +318,84 @@ TEST_F(WindowTest, TicksOfAWorldAtRestRunInABatchAndInputWaitsForThem)
     win->Pulse();
     win->Pulse();
     EXPECT_EQ(win->ticks(), 9);
+}
+
+// Once the ball has dropped out of the window the world still falls, tick
+// after tick, but nothing on screen changes until the next game.
+TEST_F(WindowTest, TicksThatShowNothingNewRunInABatchAndInputWaitsForThem)
+{
+    constexpr auto kPeriod = TickClock::kPeriod;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    win->startButton()->click();
+    win->startButton()->click();
+    ASSERT_EQ(w().state.GameMode, kPlaying);
+    w().shpPlayer.Top = 20000;
+    w().state.SpeedY = 0;
+    win->Tick();  // the ball leaves the window, the Start button shows
+    win->Tick();
+    ASSERT_TRUE(win->startButton()->isVisible());
+    ASSERT_FALSE(AtRest(w())) << "still falling";
+    const std::int64_t t = win->ticks();
+
+    clock.Advance(5 * kPeriod);
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), t + 5) << "all that fell due, at once";
+
+    // Keys and Start land where they would have on the beat.
+    clock.Advance(2 * kPeriod);
+    QTest::keyPress(handle(), Qt::Key_Left);
+    EXPECT_EQ(win->ticks(), t + 7);
+    EXPECT_EQ(w().state.LeftHeld, 1);
+    clock.Advance(kPeriod);
+    win->Pulse();
+    clock.Advance(2 * kPeriod);
+    QTest::keyRelease(handle(), Qt::Key_Left);
+    EXPECT_EQ(win->ticks(), t + 10);
+    clock.Advance(kPeriod);
+    win->Pulse();
+    EXPECT_EQ(w().state.LeftHeld, 0);
+    clock.Advance(3 * kPeriod);
+    win->startButton()->click();
+    EXPECT_EQ(win->ticks(), t + 14);
+    EXPECT_FALSE(win->startButton()->isVisible());
+}
+
+// A face falling through the window changes the picture every tick: the
+// beat is kept, never a burst of the ticks due.
+TEST_F(WindowTest, TicksThatShowSomethingKeepTheBeat)
+{
+    constexpr auto kPeriod = TickClock::kPeriod;
+    win->startButton()->click();
+    win->startButton()->click();
+    w().state.PlayerDead = kTrue;
+    w().shpPlayer.Top = 3000;
+    w().state.SpeedY = 0;
+    win->Tick();
+    const std::int64_t t = win->ticks();
+    clock.Advance(3 * kPeriod);
+    win->Pulse();
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), t + 1);
+}
+
+// A batch takes quiet ticks only while every tick in it stays quiet: here
+// the ball, thrown up from below the window, comes back into sight a few
+// ticks on, and that tick comes on the beat.
+TEST_F(WindowTest, NoBatchHoldsBackATickThatShowsSomething)
+{
+    constexpr auto kPeriod = TickClock::kPeriod;
+    win->startButton()->click();
+    win->startButton()->click();
+    w().shpPlayer.Top = 12100;
+    w().state.SpeedY = -120;
+    win->Tick();  // gone from where it was
+    win->Tick();  // out of sight, and still
+    ASSERT_TRUE(win->startButton()->isVisible());
+    const std::int64_t t = win->ticks();
+    clock.Advance(3 * kPeriod);
+    win->Pulse();
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), t + 1);
 }
 
 }  // namespace
