@@ -35,11 +35,12 @@ constexpr double kClientWidthTwips = 5490, kClientHeightTwips = 11700;
 // The densest a picture may get to fit a tiny screen.
 constexpr int kMaxTwipsPerPixel = 60;
 
-// How often a window whose world is at rest wakes to run its ticks.
-constexpr int kRestingWakeMs = 125;
+// How often a window whose world is at rest wakes to run its ticks: input
+// wakes it at once, so only a drag of the window waits this long.
+constexpr int kRestingWakeMs = 250;
 // Ticks looked at ahead for a change on screen; as many as fall due between
 // two resting wake-ups.
-constexpr int kQuietTicks = 8;
+constexpr int kQuietTicks = 16;
 
 // How long the window waits, once shown, for a window manager to frame it;
 // without one it is never framed.
@@ -472,7 +473,8 @@ bool MainWindow::QuietAhead()
     return true;
 }
 
-bool MainWindow::Resting() const { return AtRest(world_) || quietLeft_ > 0; }
+// A recording that plays shows its inputs on the beat, as they were played.
+bool MainWindow::Resting() const { return !playing_ && (AtRest(world_) || quietLeft_ > 0); }
 
 void MainWindow::WriteTrace()
 {

@@ -185,6 +185,21 @@ TEST_F(RecordingTest, ThePlayerTakesOverWhenTheRecordingEnds)
     EXPECT_EQ(win->world().state.GameMode, kPaused);
 }
 
+// The title screen rests in batches while a player sits before it, but a
+// recording's own presses there show on the beat they were played on.
+TEST_F(RecordingTest, APlayingRecordingKeepsTheBeatOnTheTitleScreen)
+{
+    auto playback = std::make_shared<MainWindow::Playback>();
+    playback->frame = {5610, 12260, 9060};
+    playback->events = {{6, {Input::Kind::Start}, 1}};
+    auto win = Show({.playback = playback});
+    ASSERT_TRUE(AtRest(win->world()));
+    clock.Advance(5 * TickClock::kPeriod);
+    win->Pulse();
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), 1);
+}
+
 TEST_F(RecordingTest, ANoticeDuringPlaybackClosesByItself)
 {
     auto playback = std::make_shared<MainWindow::Playback>();
