@@ -333,7 +333,8 @@ void MainWindow::Take(const Input& in)
         return;
     SyncWidgets();
     scene_->ShowChanges();
-    Arm();  // a resumed game wants its beat back
+    wakeOnBeat_ = true;  // the tick after an input comes on the beat, resting or not
+    Arm();
 }
 
 // Records the input and hands it to the world; false once the game is over.
@@ -426,6 +427,7 @@ void MainWindow::Tick()
 
 void MainWindow::TickOnce()
 {
+    wakeOnBeat_ = false;
     EnsureLoaded();
     LookAtFrame();
     keys_.Flush();
@@ -518,7 +520,7 @@ void MainWindow::Arm()
     if (closing_ || !autoTick_)
         return;
     const int delay = clock_.DelayMs(now_());
-    timer_.start(Resting() ? std::max(delay, kRestingWakeMs) : delay);
+    timer_.start(Resting() && !wakeOnBeat_ ? std::max(delay, kRestingWakeMs) : delay);
 }
 
 void MainWindow::OnStart() { Take({Input::Kind::Start}); }
@@ -604,14 +606,13 @@ void MainWindow::keyReleaseEvent(QKeyEvent* e)
         return;
     }
     // Held back for the next tick, as an input: after the ticks due before
-    // it, and with the beat back if the window slept through quiet ticks.
+    // it, and that tick on the beat.
     if (!ticking_)
         CatchUp();
     keys_.Release(code, e->timestamp());
-    if (quietLeft_ > 0) {
-        quietLeft_ = 0;
-        Arm();
-    }
+    quietLeft_ = 0;
+    wakeOnBeat_ = true;
+    Arm();
 }
 
 void MainWindow::focusOutEvent(QFocusEvent* e)

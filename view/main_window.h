@@ -186,6 +186,7 @@ private:
     int stableLooks_ = 0;
     std::int64_t ticks_ = 0;
     int quietLeft_ = 0;  // ticks ahead known to change nothing on screen
+    bool wakeOnBeat_ = false;  // an input came: the next tick, at least, on the beat
     long long notices_ = 0;
     std::string traceLine_;
 };

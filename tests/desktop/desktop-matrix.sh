@@ -205,6 +205,7 @@ display=70
 for c in "${configs[@]}"; do
     read -r name wm screen scale notice <<<"$c"
     mkdir -p "$out/$name"
+    display=$(free_display $display)
     run_config "$name" "$wm" "$screen" "$scale" "$notice" $display >"$out/$name/checks.txt" 2>&1 &
     display=$((display + 1))
 done

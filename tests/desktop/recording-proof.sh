@@ -133,8 +133,9 @@ prove() {
     kill $xvfb
 }
 
-prove plain no 120 >"$out/plain.txt" 2>&1 &
-prove rough yes 121 >"$out/rough.txt" 2>&1 &
+d=$(free_display 120)
+prove plain no "$d" >"$out/plain.txt" 2>&1 &
+prove rough yes "$(free_display $((d + 1)))" >"$out/rough.txt" 2>&1 &
 wait
 cat "$out/plain.txt" "$out/rough.txt" | grep -E '^(PASS|FAIL)' | tee "$out/results.txt"
 passed=$(grep -c '^PASS' "$out/results.txt")
