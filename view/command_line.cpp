@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace vz::view {
@@ -38,6 +39,25 @@ const char* const kUsage =
     "\n"
     "Qt's own options, such as -platform NAME, are accepted too.\n"
     "Keys: Left and Right steer, Up fires, Space pauses.\n";
+
+namespace {
+
+bool SameFile(const std::optional<std::string>& a, const std::optional<std::string>& b)
+{
+    std::error_code ec;
+    return a && b && (*a == *b || std::filesystem::equivalent(*a, *b, ec));
+}
+
+}  // namespace
+
+std::optional<std::string> FileClash(const CommandLine& cl)
+{
+    if (SameFile(cl.record, cl.play))
+        return "--record would overwrite the recording that --play plays";
+    if (SameFile(cl.trace, cl.record))
+        return "--trace and --record name the same file";
+    return std::nullopt;
+}
 
 const char* PreferredPlatform(const CommandLine& cl, const char* waylandDisplay, const char* sessionType,
                               const char* qpaPlatform)

@@ -24,6 +24,11 @@ struct CommandLine {
 // else fills `error` with one line and returns nothing.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
+// Files the game writes must not be files it reads or writes already: the
+// reason to refuse the command line, in one line, or nothing. Two names of
+// one file (a link, `./a.rec`) count as the same file.
+std::optional<std::string> FileClash(const CommandLine& cl);
+
 // The Qt platform to ask for when the player named none: in a Wayland
 // session, XWayland where there is an X display, else native Wayland (a
 // native Wayland window cannot place itself, so the game could not grow

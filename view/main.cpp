@@ -2,7 +2,6 @@
 // Vodevevizer: a face-shaped ball bounces up an endless shaft.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,12 +80,6 @@ void CloseOnSignals(QWidget& window)
         ::sigaction(sig, &sa, nullptr);
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    return a == b || std::filesystem::equivalent(a, b, ec);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -112,21 +105,16 @@ int main(int argc, char** argv)
     }
     // Files to write are opened before the window shows, so a bad name is
     // told at once and not after a game.
+    if (const auto clash = view::FileClash(*cl))
+        return Refuse(*clash);
     std::unique_ptr<replay::LineFile> record, trace;
-    if (cl->record) {
-        if (cl->play && SameFile(*cl->record, *cl->play))
-            return Refuse("--record would overwrite the recording that --play plays");
-        if (!(record = replay::LineFile::Create(*cl->record, error)))
-            return Refuse(error);
-        options.record = record.get();
-    }
-    if (cl->trace) {
-        if (cl->record && SameFile(*cl->trace, *cl->record))
-            return Refuse("--trace and --record name the same file");
-        if (!(trace = replay::LineFile::Create(*cl->trace, error)))
-            return Refuse(error);
-        options.trace = trace.get();
-    }
+    auto open = [&error](const std::optional<std::string>& path, std::unique_ptr<replay::LineFile>& file) {
+        return !path || (file = replay::LineFile::Create(*path, error));
+    };
+    if (!open(cl->record, record) || !open(cl->trace, trace))
+        return Refuse(error);
+    options.record = record.get();
+    options.trace = trace.get();
 
     if (const char* platform = view::PreferredPlatform(*cl, std::getenv("WAYLAND_DISPLAY"),
                                                        std::getenv("XDG_SESSION_TYPE"),

@@ -3,6 +3,9 @@
 // clear message for anything else.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "view/command_line.h"
 
 namespace vz::view {
@@ -73,6 +76,34 @@ TEST(CommandLine, AnythingElseIsRefusedWithOneLine)
         std::string error;
         EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
         EXPECT_EQ(error, c.message);
+    }
+}
+
+// A file the game writes is never one it already reads or writes: a name
+// twice, or two names of one file.
+TEST(CommandLine, RefusesToWriteOverItsOwnFiles)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string a = dir + "clash-a.rec", b = dir + "clash-b.rec";
+    std::ofstream(a) << "x\n";
+    std::ofstream(b) << "x\n";
+    const std::string linkToA = dir + "clash-link.rec";
+    std::filesystem::remove(linkToA);
+    std::filesystem::create_symlink(a, linkToA);
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {{"--play", a, "--record", b, "--trace", dir + "clash-c.jsonl"}, std::nullopt},
+        {{"--play", a, "--record", a}, "--record would overwrite the recording that --play plays"},
+        {{"--play", a, "--record", linkToA}, "--record would overwrite the recording that --play plays"},
+        {{"--record", b, "--trace", b}, "--trace and --record name the same file"},
+        {{"--record", "new.rec"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto cl = Parse(c.args);
+        ASSERT_TRUE(cl);
+        EXPECT_EQ(FileClash(*cl), c.refusal) << ::testing::PrintToString(c.args);
     }
 }
 
