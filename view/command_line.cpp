@@ -54,6 +54,8 @@ std::optional<std::string> FileClash(const CommandLine& cl)
 {
     if (SameFile(cl.record, cl.play))
         return "--record would overwrite the recording that --play plays";
+    if (SameFile(cl.trace, cl.play))
+        return "--trace would overwrite the recording that --play plays";
     if (SameFile(cl.trace, cl.record))
         return "--trace and --record name the same file";
     return std::nullopt;

@@ -98,6 +98,7 @@ TEST(CommandLine, RefusesToWriteOverItsOwnFiles)
         {{"--play", a, "--record", a}, "--record would overwrite the recording that --play plays"},
         {{"--play", a, "--record", linkToA}, "--record would overwrite the recording that --play plays"},
         {{"--record", b, "--trace", b}, "--trace and --record name the same file"},
+        {{"--play", a, "--trace", a}, "--trace would overwrite the recording that --play plays"},
         {{"--record", "new.rec"}, std::nullopt},
     };
     for (const auto& c : cases) {
