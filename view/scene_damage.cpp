@@ -58,27 +58,21 @@ QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qre
         constexpr int kTitle = SceneLayout::kTitle, kHowTo = SceneLayout::kHowToPlay;
         const QRegion overTitle = SteadyCover(before[kHowTo], after[kHowTo]);
         const QRegion overScene = overTitle + SteadyCover(before[kTitle], after[kTitle]);
-        const QRegion none;
-        std::vector<QRect>& moved = moved_;
-        moved.clear();
-        for (int i = 0; i < SceneLayout::kItems; ++i) {
-            if (before[i] == after[i])
-                continue;
-            const QRegion& cover = i < kTitle ? overScene : i == kTitle ? overTitle : none;
-            const bool was = before[i].kind != Item::Kind::None, is = after[i].kind != Item::Kind::None;
-            if (!cover.isEmpty()) {
-                if (was)
-                    dirty += QRegion(before[i].reach) - cover;
-                if (is)
-                    dirty += QRegion(after[i].reach) - cover;
-            } else {
-                if (was)
-                    moved.push_back(before[i].reach);
-                if (is)
-                    moved.push_back(after[i].reach);
+        // Where the items from..to changed: their old and new places.
+        auto changed = [&](int from, int to) {
+            moved_.clear();
+            for (int i = from; i < to; ++i) {
+                if (before[i] == after[i])
+                    continue;
+                for (const Item* it : {&before[i], &after[i]})
+                    if (it->kind != Item::Kind::None)
+                        moved_.push_back(it->reach);
             }
-        }
-        dirty += UnionOf(moved);
+            return UnionOf(moved_);
+        };
+        // Less what a sheet that stays in front hides.
+        dirty = (changed(0, kTitle) - overScene) + (changed(kTitle, kHowTo) - overTitle) +
+                changed(kHowTo, SceneLayout::kItems);
         dirty &= next.device;
     }
     shown_ = 1 - shown_;
