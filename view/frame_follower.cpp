@@ -20,11 +20,18 @@ FrameGeometry FrameFollower::ToModel(const PixelFrame& real) const
             Clamped(double(real.x - originX_) * twips_, -32768, 32767)};
 }
 
+FrameFollower::Wish FrameFollower::InPixels(const FrameGeometry& model) const
+{
+    return {WholePixels(model.Left, twips_, WindowFrame::kMinPixels, WindowFrame::kMaxPixels),
+            WholePixels(model.Width, twips_, 1, WindowFrame::kMaxPixels)};
+}
+
 void FrameFollower::Start(const PixelFrame& real, const FrameGeometry& model)
 {
     seen_ = real;
-    anchorX_ = real.x - WholePixels(model.Left, twips_, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
-    anchorWidth_ = real.width - WholePixels(model.Width, twips_, 1, WindowFrame::kMaxPixels);
+    const Wish m = InPixels(model);
+    anchorX_ = real.x - m.x;
+    anchorWidth_ = real.width - m.width;
 }
 
 std::optional<FrameGeometry> FrameFollower::Look(const PixelFrame& real)
@@ -54,9 +61,8 @@ std::optional<FrameGeometry> FrameFollower::Look(const PixelFrame& real)
 
 std::optional<PixelFrame> FrameFollower::Follow(const FrameGeometry& model)
 {
-    const Wish wish{anchorX_ + WholePixels(model.Left, twips_, WindowFrame::kMinPixels,
-                                           WindowFrame::kMaxPixels),
-                    std::max(1, anchorWidth_ + WholePixels(model.Width, twips_, 1, WindowFrame::kMaxPixels))};
+    const Wish m = InPixels(model);
+    const Wish wish{anchorX_ + m.x, std::max(1, anchorWidth_ + m.width)};
     if (wish.x == seen_.x && wish.width == seen_.width) {
         waiting_ = 0;
         settled_ = wish;

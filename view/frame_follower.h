@@ -56,6 +56,8 @@ private:
         int x = 0, width = 0;
         bool operator==(const Wish&) const = default;
     };
+    // The model's left edge and width in whole pixels, as a window has them.
+    Wish InPixels(const FrameGeometry& model) const;
 
     int twips_;
     int originX_;
