@@ -510,7 +510,7 @@ void MainWindow::Pulse()
 void MainWindow::CatchUp()
 {
     while (!closing_ && Resting() && clock_.Behind(now_())) {
-        clock_.Advance(now_());
+        clock_.Advance(now_(), std::chrono::milliseconds(kRestingWakeMs));
         Tick();
     }
 }

@@ -8,11 +8,11 @@ void TickClock::Start(Clock::time_point now)
     last_ = now;
 }
 
-void TickClock::Advance(Clock::time_point now)
+void TickClock::Advance(Clock::time_point now, Duration slept)
 {
     last_ = now;
     next_ += kPeriod;
-    if (now - next_ > kMaxLag)
+    if (now - next_ > kMaxLag + slept)
         next_ = now + kPeriod;
 }
 

@@ -42,8 +42,10 @@ public:
     bool Behind(Clock::time_point now) const { return now + kEarly >= next_; }
 
     // Called once a tick has run at `now`: moves to the next grid point, or
-    // resynchronises when the game has fallen too far behind.
-    void Advance(Clock::time_point now);
+    // resynchronises when the game has fallen too far behind. `slept` is how
+    // long the caller let ticks fall due on purpose (a resting window): that
+    // much more lag is made up too.
+    void Advance(Clock::time_point now, Duration slept = Duration::zero());
 
     // How long to arm the timer for the next tick, in whole milliseconds,
     // rounded to the nearest so that the tick lands within half a

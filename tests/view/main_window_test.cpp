@@ -400,3 +400,24 @@ TEST_F(WindowTest, NoBatchHoldsBackATickThatShowsSomething)
 
 }  // namespace
 }  // namespace vz::view
+
+namespace vz::view {
+namespace {
+
+// A resting window sleeps a quarter of a second on purpose: a wake-up that
+// comes late on a busy machine still makes up every tick due, and only a
+// real stall (a suspended process) skips ahead.
+TEST_F(WindowTest, ARestingWindowWokenLateMakesUpEveryTick)
+{
+    constexpr auto kPeriod = TickClock::kPeriod;
+    ASSERT_TRUE(AtRest(w())) << "the title screen";
+    clock.Advance(20 * kPeriod);  // 312 ms: 62 ms late
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), 20);
+    clock.Advance(std::chrono::seconds(5));
+    win->Pulse();
+    EXPECT_EQ(win->ticks(), 21) << "after a stall, one tick and a new grid";
+}
+
+}  // namespace
+}  // namespace vz::view

@@ -69,6 +69,31 @@ TEST(TickClock, MakesUpAHiccupAtTwiceTheRateAtMost)
     EXPECT_LE(abs(ran.back() - due), microseconds(1500)) << "not back on the grid";
 }
 
+// A caller that let ticks fall due on purpose makes them up past the
+// longest lag by as long as it slept; beyond that it is a stall again.
+TEST(TickClock, MakesUpWhatFellDueWhileTheCallerSlept)
+{
+    const Clock::time_point t0{seconds(1)};
+    const auto slept = milliseconds(250);
+    struct Case {
+        milliseconds late;  // past the first grid point
+        nanoseconds slept;
+        bool keepsGrid;
+    };
+    for (const Case& k : {Case{milliseconds(200), nanoseconds::zero(), true},
+                          Case{milliseconds(300), nanoseconds::zero(), false},
+                          Case{milliseconds(300), slept, true},
+                          Case{milliseconds(480), slept, true},
+                          Case{milliseconds(600), slept, false}}) {
+        TickClock c;
+        c.Start(t0);
+        const auto now = t0 + TickClock::kPeriod + k.late;
+        c.Advance(now, k.slept);
+        EXPECT_EQ(c.Next(), k.keepsGrid ? t0 + 2 * TickClock::kPeriod : now + TickClock::kPeriod)
+            << k.late.count() << " ms late, " << k.slept.count() << " ns slept";
+    }
+}
+
 TEST(TickClock, CatchesUpASmallDelayOnTheSameGrid)
 {
     TickClock c;
