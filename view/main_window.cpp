@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -36,7 +37,7 @@ constexpr double kClientWidthTwips = 5490, kClientHeightTwips = 11700;
 constexpr int kMaxTwipsPerPixel = 60;
 
 // How often a window whose world is at rest wakes to run its ticks: input
-// wakes it at once, so only a drag of the window waits this long.
+// and a drag of the window wake it at once.
 constexpr int kRestingWakeMs = 250;
 // Ticks looked at ahead for a change on screen; as many as fall due between
 // two resting wake-ups.
@@ -287,6 +288,18 @@ void MainWindow::OnSettle()
     }
     settle_.stop();
     EnsureLoaded();
+}
+
+// A drag of a resting window is heard at once: the ticks due run now, the
+// first of them sees the move, and the next comes on the beat.
+void MainWindow::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (!loaded_ || ticking_ || closing_ || !Resting())
+        return;
+    CatchUp();
+    wakeOnBeat_ = true;
+    Arm();
 }
 
 void MainWindow::EnsureLoaded()

@@ -419,5 +419,20 @@ TEST_F(WindowTest, ARestingWindowWokenLateMakesUpEveryTick)
     EXPECT_EQ(win->ticks(), 21) << "after a stall, one tick and a new grid";
 }
 
+// A resting window wakes seldom, but a drag is no input that waits for the
+// next wake-up: the ticks due run at once, and the first puts it back.
+TEST_F(WindowTest, AWindowDraggedWhileTheWorldRestsIsPutBackAtOnce)
+{
+    constexpr auto kPeriod = TickClock::kPeriod;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    ASSERT_TRUE(AtRest(w())) << "the title screen";
+    const QRect base = frame();
+    clock.Advance(5 * kPeriod);
+    win->move(base.x() + 50, base.y());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win->ticks(), 5) << "the ticks due ran with the move";
+    EXPECT_EQ(frame().x(), base.x()) << "and the first of them put the window back";
+}
+
 }  // namespace
 }  // namespace vz::view
