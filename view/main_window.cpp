@@ -462,9 +462,13 @@ void MainWindow::TickOnce()
         keys_.ReleaseAll();
     }
     SyncWidgets();
-    const bool changed = scene_->ShowChanges();
     if (quietLeft_ > 0)
         --quietLeft_;
+    // A batch of ticks that change nothing on screen is painted once it is
+    // over: working out each tick's frame in it would be wasted.
+    if (catchingUp_ && Resting() && clock_.Behind(now_()))
+        return;
+    const bool changed = scene_->ShowChanges();
     if (quietLeft_ == 0 && !changed && !AtRest(world_) && QuietAhead())
         quietLeft_ = kQuietTicks;
 }
@@ -522,10 +526,12 @@ void MainWindow::Pulse()
 // due on the grid, so that a still window wakes a few times a second only.
 void MainWindow::CatchUp()
 {
+    catchingUp_ = true;
     while (!closing_ && Resting() && clock_.Behind(now_())) {
         clock_.Advance(now_(), std::chrono::milliseconds(kRestingWakeMs));
         Tick();
     }
+    catchingUp_ = false;
 }
 
 void MainWindow::Arm()

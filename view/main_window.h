@@ -187,6 +187,7 @@ private:
     int stableLooks_ = 0;
     std::int64_t ticks_ = 0;
     int quietLeft_ = 0;  // ticks ahead known to change nothing on screen
+    bool catchingUp_ = false;  // running a resting window's ticks in a batch
     bool wakeOnBeat_ = false;  // an input came: the next tick, at least, on the beat
     long long notices_ = 0;
     std::string traceLine_;
