@@ -105,7 +105,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::Timer && qobject_cast<QTimer*>(watched)) {
-            const std::uint64_t before = window_.ticks();
+            const std::int64_t before = window_.ticks();
             const std::int64_t begin = MonotonicNs();
             watched->event(e);
             if (window_.ticks() != before)

@@ -147,12 +147,14 @@ sleep 1
 echo "== The window under Xvfb $disp ($runs runs of 10 s each: play, title, pause, ended)" >&2
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-# window_run MODE FILE: the window bench in MODE; its CPU and the X server's
-# over the measured 10 s, read from outside in /proc, are added to FILE.
-window_run() {
-  "$build/bench/vz-bench-window" --mode "$1" --seconds 10.5 >"$2" 2>/dev/null &
+# outside_run FILE CMD...: runs CMD (a bench that prints "measuring" when
+# its measured seconds begin); its CPU and the X server's over those 10 s,
+# read from outside in /proc, are added to FILE after CMD's own lines.
+outside_run() {
+  local file=$1; shift
+  "$@" >"$file" 2>/dev/null &
   local pid=$! c0 c1 x0 x1 w0 w1
-  for _ in $(seq 1000); do grep -q '^measuring' "$2" && break; sleep 0.02; done
+  for _ in $(seq 1000); do grep -q '^measuring' "$file" && break; sleep 0.02; done
   c0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb"); w0=$(date +%s%N)
   sleep 10
   c1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb"); w1=$(date +%s%N)
@@ -162,12 +164,17 @@ window_run() {
       'BEGIN {printf "%.2f", 100*t/h/(w/1e9)}')"
     echo "xvfb_cpu_pct=$(awk -v t=$((x1 - x0)) -v h="$hz" -v w=$((w1 - w0)) \
       'BEGIN {printf "%.2f", 100*t/h/(w/1e9)}')"
-  } >>"$2"
+  } >>"$file"
 }
+# window_run MODE FILE: the window bench in MODE.
+window_run() { outside_run "$2" "$build/bench/vz-bench-window" --mode "$1" --seconds 10.5; }
 for i in $(seq "$runs"); do
   # The machine alone, right before: how well a bare sleep holds the same grid.
   "$build/bench/vz-bench-timer" --seconds 10 >"$out/timer.$i.txt"
   window_run play "$out/window.$i.txt"
+  # A bare Qt window with a moving ball, right after: the floor under play.
+  outside_run "$out/floor.$i.txt" "$build/bench/vz-bench-qt-floor" --seconds 10.5
+  outside_run "$out/floorwide.$i.txt" "$build/bench/vz-bench-qt-floor" --widen --seconds 10.5
   for m in title pause ended; do window_run "$m" "$out/$m.$i.txt"; done
 done
 wv() { cat "$out"/window.*.txt | sed -n "s/^$1=//p" | stats; }
@@ -204,6 +211,12 @@ row "window: the same, in-process (getrusage)" "(< 3 %)" "$(fmt "$med" '%.2f %%'
   "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
 read -r med lo hi < <(wv xvfb_cpu_pct)
 row "Xvfb's CPU meanwhile (showing the frames; not the game's)" "(falls with the game's)" \
+  "$(fmt "$med" '%.2f %%')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+read -r med lo hi < <(qv floor outside_cpu_pct)
+row "bare Qt window, a ball moving every tick: CPU (/proc)" "(the floor under play's)" \
+  "$(fmt "$med" '%.2f %%')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+read -r med lo hi < <(qv floorwide outside_cpu_pct)
+row "the same, widened a pixel every 10 ticks as in a climb" "(the floor under play's)" \
   "$(fmt "$med" '%.2f %%')" "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
 read -r med lo hi < <(wv repainted_px_per_tick)
 row "window: pixels repainted a tick in play (of 285480 at 366x780)" "(the changes only)" \
