@@ -398,12 +398,6 @@ TEST_F(WindowTest, NoBatchHoldsBackATickThatShowsSomething)
     EXPECT_EQ(win->ticks(), t + 1);
 }
 
-}  // namespace
-}  // namespace vz::view
-
-namespace vz::view {
-namespace {
-
 // A resting window sleeps a quarter of a second on purpose: a wake-up that
 // comes late on a busy machine still makes up every tick due, and only a
 // real stall (a suspended process) skips ahead.
