@@ -119,24 +119,19 @@ done
 
 # ---- the window under Xvfb ----------------------------------------------
 
-disp=""
-for n in $(seq 97 140); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then disp=:$n; break; fi
-done
-[ -n "$disp" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$disp" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$out/xvfb.txt" 2>&1 &
-xvfb=$!
+# shellcheck source=scripts/xvfb.sh
+source scripts/xvfb.sh
+xvfb=""
 game_pid=""
 wm=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && wait "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${disp#:}" ] && break; sleep 0.05; done
-export DISPLAY=$disp
+start_xvfb 97 1920x1080x24 "$out/xvfb.txt"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 unset QT_QPA_PLATFORM
 # A window manager, as on a desktop: frames, focus and placement.
@@ -144,7 +139,7 @@ openbox >"$out/openbox.txt" 2>&1 &
 wm=$!
 sleep 1
 
-echo "== The window under Xvfb $disp ($runs runs of 10 s each: play, title, pause, ended)" >&2
+echo "== The window under Xvfb $DISPLAY ($runs runs of 10 s each: play, title, pause, ended)" >&2
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 # outside_run FILE CMD...: runs CMD (a bench that prints "measuring" when
@@ -246,7 +241,7 @@ row "window: paint of a frame in the window, 99th percentile" "(none)" "$(fmt "$
   "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') µs" "–"
 
 # The real game, watched from outside: xdotool and /proc only.
-echo "== The game itself under Xvfb $disp" >&2
+echo "== The game itself under Xvfb $DISPLAY" >&2
 game=$build/view/vodevevizer
 outside_runs=$(( runs < 3 ? runs : 3 ))
 # sample NAME: the game's and the X server's CPU over the next 10 s.

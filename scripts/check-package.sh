@@ -89,17 +89,11 @@ done
 # The unpacked game, started as a player would, for two seconds: still
 # running then (timeout's status 124) with its window shown counts as
 # started; an early exit or a crash does not.
-disp=""
-for n in $(seq 200 260); do
-    if [ ! -e /tmp/.X"$n"-lock ] && [ ! -e /tmp/.X11-unix/X"$n" ]; then disp=:$n; break; fi
-done
-[ -n "$disp" ] || { echo "no free X display" >&2; exit 1; }
-# -noreset: a client leaving (the xdotool look below) must not reset the
-# server while the game connects.
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$build/package-xvfb.txt" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${disp#:}" ] && break; sleep 0.05; done
+# shellcheck source=scripts/xvfb.sh
+source scripts/xvfb.sh
+xvfb=""
+trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true' EXIT
+start_xvfb 200 1280x1024x24 "$build/package-xvfb.txt"
 log=$build/package-game.txt
 mkdir -p "$build/package-runtime"
 runtime=$(cd "$build/package-runtime" && pwd)
@@ -107,13 +101,13 @@ chmod 700 "$runtime"
 (
     cd "$root"
     unset QT_QPA_PLATFORM
-    export DISPLAY=$disp XDG_RUNTIME_DIR=$runtime
+    export XDG_RUNTIME_DIR=$runtime
     exec timeout -s TERM 2 ./usr/games/vodevevizer
 ) >"$log" 2>&1 &
 runner=$!
 shown=0
 for _ in $(seq 40); do
-    if DISPLAY=$disp xdotool search --onlyvisible --class '^vodevevizer$' >/dev/null 2>&1; then
+    if xdotool search --onlyvisible --class '^vodevevizer$' >/dev/null 2>&1; then
         shown=1
         break
     fi

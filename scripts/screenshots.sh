@@ -14,18 +14,13 @@ cmake --build build/release -j"$(nproc)" --target vodevevizer
 out=packaging/screenshots
 mkdir -p "$out"
 
-disp=""
-for n in $(seq 150 199); do
-    if [ ! -e /tmp/.X"$n"-lock ] && [ ! -e /tmp/.X11-unix/X"$n" ]; then disp=:$n; break; fi
-done
-[ -n "$disp" ] || { echo "no free X display" >&2; exit 1; }
+# shellcheck source=scripts/xvfb.sh
+source scripts/xvfb.sh
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+xvfb=""
+cleanup() { for p in "${pids[@]}" $xvfb; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${disp#:}" ] && break; sleep 0.05; done
-export DISPLAY=$disp
+start_xvfb 150 1280x1024x24 /dev/null
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 unset QT_QPA_PLATFORM
 openbox >/dev/null 2>&1 &

@@ -19,13 +19,9 @@ reap() {
     wait "$1" 2>/dev/null
 }
 
-# The first display number from $1 up that no X server on this machine
-# holds, so that a test never plays on somebody else's display.
-free_display() {
-    local n=$1
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    echo "$n"
-}
+# free_display: the first display number no X server holds.
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 game_window() { xdotool search --onlyvisible --name '^#VODEVEVIZER$' 2>/dev/null | head -1; }
 has_game_window() { [ -n "$(game_window)" ]; }
