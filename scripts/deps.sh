@@ -13,8 +13,7 @@ case "${1:-build}" in
   bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq) ;;
   package) want+=(qt6-base-dev qt6-svg-dev libgl-dev dpkg-dev file lintian appstream desktop-file-utils man-db
                    qt6-qpa-plugins xvfb xauth xdotool) ;;
-  screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick
-                      python3) ;;
+  screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick) ;;
   *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots" >&2; exit 2 ;;
 esac
 
