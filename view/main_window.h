@@ -55,7 +55,7 @@ public:
         // the window fits the screen.
         int twipsPerPixel = 0;
         // Plays these inputs instead of the player's until they run out.
-        std::shared_ptr<const Playback> playback;
+        std::shared_ptr<const Playback> playback{};
         // Where the inputs the world takes are recorded, and its trace.
         replay::LineFile* record = nullptr;
         replay::LineFile* trace = nullptr;
