@@ -15,6 +15,9 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j"$(nproc)" --target vodevevizer
 out=packaging/screenshots
 mkdir -p "$out"
+rec=$out/play.rec  # the play shot's game: its last tick is the moment shot
+ticks=$(sed -n 's/^# ended after \([0-9]*\) ticks$/\1/p' "$rec" | tail -n 1)
+[ -n "$ticks" ] || { echo "$rec: no '# ended after N ticks' line" >&2; exit 1; }
 
 # shellcheck source=scripts/xvfb.sh
 source scripts/xvfb.sh
@@ -60,8 +63,6 @@ wait "$game" || true
 
 # The trace has a line a tick: the moment has come once it reaches the
 # recording's last tick, and the paused world holds it from then on.
-rec=$out/play.rec
-ticks=$(sed -n 's/^# ended after \([0-9]*\) ticks$/\1/p' "$rec")
 trace=$(mktemp)
 launch --play "$rec" --trace "$trace"
 echo "playing $rec back: $ticks ticks, about $((ticks / 64)) s"
