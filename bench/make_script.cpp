@@ -11,17 +11,27 @@
 
 #include "bench/bot.h"
 #include "core/flow.h"
-#include "core/headless_frame.h"
-#include "core/tick.h"
-#include "tools/replay/script.h"
+#include "session/session.h"
+
+namespace {
+
+// The recording goes to standard output line by line.
+class StdoutSink final : public vz::session::LineSink {
+public:
+    void Write(std::string_view lines) override { std::fwrite(lines.data(), 1, lines.size(), stdout); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     using namespace vz;
     const long long ticks = argc > 1 ? std::atoll(argv[1]) : 1000000;
-    HeadlessFrame frame;
-    World w = MakeWorld(frame);
-    Load(w);
+    StdoutSink out;
+    session::Session game;
+    game.RecordTo(out, "vz-bench-script");
+    game.Load({kDefaultFrameWidth, kDefaultFrameHeight, kDefaultFrameLeft});
+    const World& w = game.world();
     bench::Bot bot;
     std::vector<Input> inputs;
     long long games = 0, playing = 0, busy = 0;
@@ -32,12 +42,11 @@ int main(int argc, char** argv)
         for (const Input& in : inputs) {
             const int before = w.state.GameMode;
             const bool newGame = in.kind != Input::Kind::Down && in.kind != Input::Kind::Up;
-            Deliver(w, in);
+            game.Take(in);
             if (newGame && w.state.GameMode == kPlaying && (before != kPlaying || w.state.Score == 0))
                 ++games;
-            std::fputs(replay::ScriptLine(t, in).c_str(), stdout);
         }
-        RunTick(w);
+        game.Tick();
         if (w.state.GameMode == kPlaying && w.state.PlayerDead == 0) {
             ++playing;
             int flying = 0;
@@ -48,6 +57,7 @@ int main(int argc, char** argv)
         if (w.state.Score > best)
             best = w.state.Score;
     }
+    game.End();
     std::fprintf(stderr,
                  "vz-bench-script: %lld ticks, %lld games, best score %.0f, %.0f%% of ticks in "
                  "play, %.0f%% of those with bullets flying, final score %.17g\n",

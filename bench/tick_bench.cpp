@@ -15,8 +15,8 @@
 #include "core/numeric.h"
 #include "core/headless_frame.h"
 #include "core/tick.h"
-#include "tools/replay/script.h"
-#include "tools/replay/trace.h"
+#include "session/script.h"
+#include "session/trace.h"
 
 namespace vz::bench {
 namespace {
@@ -196,7 +196,7 @@ void BM_TraceLine(benchmark::State& st)
     std::string line;
     for (auto _ : st) {
         line.clear();
-        replay::AppendTraceLine(line, 123456, 1, w);
+        session::AppendTraceLine(line, 123456, 1, w);
         benchmark::DoNotOptimize(line.data());
     }
     st.counters["bytes"] = double(line.size());
@@ -206,7 +206,7 @@ void BM_RecordedInput(benchmark::State& st)
 {
     const Input in = Input::Reframe({5610, 12260, 9060});
     for (auto _ : st) {
-        std::string line = replay::ScriptLine(123456, in);
+        std::string line = session::ScriptLine(123456, in);
         benchmark::DoNotOptimize(line.data());
     }
 }

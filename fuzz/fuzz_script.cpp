@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/replay/run.h"
-#include "tools/replay/script.h"
+#include "session/options.h"
+#include "session/script.h"
+#include "session/session.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void CheckMessage(const std::string& error, std::string_view start)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using namespace vz::replay;
+    using namespace vz::session;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     std::vector<ScriptEvent> events;
@@ -87,10 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (scriptOk && optionsOk) {
-        static std::FILE* sink = std::fopen("/dev/null", "wb");
+        StringSink trace;
         options.ticks = std::min<std::int64_t>(options.ticks, 300);
         options.final = true;
-        Require(Run(options, events, sink) == 0, "run failed");
+        Replay(options, std::move(events), trace);
+        Require(std::count(trace.text.begin(), trace.text.end(), '\n') == 1, "not one last line");
     }
     return 0;
 }

@@ -11,9 +11,8 @@
 #include <cstdlib>
 
 #include "core/flow.h"
-#include "core/headless_frame.h"
 #include "core/input.h"
-#include "core/tick.h"
+#include "session/session.h"
 #include "tests/hardening/invariants.h"
 
 namespace {
@@ -58,23 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t seed = in.U64();
     const int width = 1 + in.U16() % 32767, height = 1 + in.U16() % 32767;
     const int left = std::int16_t(in.U16());
-    HeadlessFrame frame = (flags & 1) ? HeadlessFrame(float(width), float(height), float(left))
-                                      : HeadlessFrame();
-    World w = MakeWorld(frame, seed);
-    Load(w);
+    session::Session game(seed);
+    game.Load((flags & 1) ? FrameGeometry{float(width), float(height), float(left)}
+                          : FrameGeometry{kDefaultFrameWidth, kDefaultFrameHeight, kDefaultFrameLeft});
+    const World& w = game.world();
     hardening::InvariantChecker checker(w);
     long tick = 0;
     Check(checker, w, tick);
 
     const auto run = [&](long n) {
         for (long i = 0; i < n && tick < kMaxTicks; ++i) {
-            RunTick(w);
+            game.Tick();
             ++tick;
             Check(checker, w, tick);
         }
     };
     while (!in.Empty() && tick < kMaxTicks && !w.ExitRequested) {
-        const auto give = [&](const Input& input) { Deliver(w, input); };
+        const auto give = [&](const Input& input) { game.Take(input); };
         switch (in.U8() % 17) {
         case 0: give(Input::KeyDown(kKeyLeft)); break;
         case 1: give(Input::KeyUp(kKeyLeft)); break;

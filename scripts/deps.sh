@@ -8,7 +8,7 @@ want=(cmake g++ make pkg-config)
 case "${1:-build}" in
   build) want+=(qt6-base-dev qt6-svg-dev libgl-dev) ;;
   play)  want+=(qt6-base-dev qt6-svg-dev libgl-dev) ;;
-  test)  want+=(qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
+  test)  want+=(qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev nlohmann-json3-dev zlib1g-dev xvfb xauth clang libclang-rt-14-dev) ;;
   desktop) want+=(xvfb xauth x11-utils xdotool wmctrl openbox xfwm4 dbus metacity i3-wm) ;;
   bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq) ;;
   package) want+=(qt6-base-dev qt6-svg-dev libgl-dev dpkg-dev file lintian appstream desktop-file-utils man-db

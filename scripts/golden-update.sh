@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Writes the SHA-256 of the trace of every golden recording under
-# tests/golden/ beside it (NAME.script -> NAME.sha256). Run it only when a
-# change of the rules is meant to change the traces; the golden test then
-# checks the new ones.
+# SPDX-License-Identifier: MIT
+# Writes the trace of every golden recording under tests/golden/ beside it,
+# gzipped, with its SHA-256 (NAME.script -> NAME.trace.gz, NAME.sha256). Run
+# it only when a change of the rules is meant to change the traces; the
+# golden test then checks the new ones and names where a later change parts
+# from them.
 #   scripts/golden-update.sh [REPLAY_TOOL]   (default: the Release build's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +19,8 @@ for script in tests/golden/*.script; do
         exit 2
     fi
     # shellcheck disable=SC2086
-    "$tool" $args --ticks "$ticks" --script "$script" | sha256sum | cut -d' ' -f1 \
-        >"${script%.script}.sha256"
+    "$tool" $args --ticks "$ticks" --script "$script" >"${script%.script}.trace"
+    sha256sum <"${script%.script}.trace" | cut -d' ' -f1 >"${script%.script}.sha256"
+    gzip -9nf "${script%.script}.trace"
     echo "${script%.script}.sha256: $(cat "${script%.script}.sha256")"
 done

@@ -77,8 +77,7 @@ out=build/hardening
 # The seed and frame the script was played on, as its header says them.
 replay_args=""
 read_replay_args() {
-    replay_args=$(sed -n 's/^# Replay with: vodevevizer-replay \(.*\) --ticks .*/\1/p' \
-        "$out/played.script")
+    replay_args=$(sed -n 's/^# replay with: //p' "$out/played.script" | head -n 1)
     [ -n "$replay_args" ] || { echo "FAIL: $out/played.script names no seed and frame"; return 1; }
 }
 

@@ -34,7 +34,7 @@ const char* const kUsage =
     "                  over when it ends\n"
     "  --trace FILE    write the state after the load and after every tick,\n"
     "                  one JSON line each\n"
-    "  --help          show this help and exit\n"
+    "  -h, --help      show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
     "Qt's own options, such as -platform NAME, are accepted too.\n"
@@ -114,7 +114,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (is("--trace")) {
             if (!fileOption("--trace", cl.trace, i, a))
                 return std::nullopt;
-        } else if (a == "--help") {
+        } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {
             cl.version = true;

@@ -13,8 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "tools/replay/recording.h"
-#include "tools/replay/script.h"
+#include "session/options.h"
+#include "session/recording.h"
+#include "session/script.h"
 #include "view/command_line.h"
 #include "view/main_window.h"
 
@@ -33,20 +34,27 @@ int Refuse(const std::string& what)
 std::shared_ptr<view::MainWindow::Playback> ReadPlayback(const std::string& path, std::string& error)
 {
     std::string text;
-    std::vector<replay::ScriptEvent> events;
-    const std::string name = path == "-" ? "<stdin>" : replay::PrintableName(path);
-    if (!replay::ReadScript(path, text, error) || !replay::ParseScript(text, name, events, error))
+    std::vector<session::ScriptEvent> events;
+    const std::string name = path == "-" ? "<stdin>" : session::PrintableName(path);
+    if (!session::ReadScript(path, text, error) || !session::ParseScript(text, name, events, error))
         return nullptr;
-    const std::vector<std::string> header = replay::ReplayArguments(text);
+    const std::vector<std::string> header = session::ReplayArguments(text);
     const std::vector<std::string_view> args(header.begin(), header.end());
-    replay::Options options;
-    if (!replay::ParseOptions(args, options, error)) {
+    session::Options options;
+    if (!session::ParseOptions(args, options, error)) {
         error = name + ": its replay options: " + error;
+        return nullptr;
+    }
+    // The window's game always draws from the game's own seed: a script
+    // played on another would show another game than the one it records.
+    if (options.seed != 0) {
+        error = name + ": recorded with --seed " + std::to_string(options.seed) +
+                ", which only the replay tool can play";
         return nullptr;
     }
     auto playback = std::make_shared<view::MainWindow::Playback>();
     playback->events = std::move(events);
-    playback->frame = {float(options.frameWidth), float(options.frameHeight), float(options.frameLeft)};
+    playback->frame = options.Frame();
     playback->twipsPerPixel = options.pixel;
     return playback;
 }
@@ -107,9 +115,9 @@ int main(int argc, char** argv)
     // told at once and not after a game.
     if (const auto clash = view::FileClash(*cl))
         return Refuse(*clash);
-    std::unique_ptr<replay::LineFile> record, trace;
-    auto open = [&error](const std::optional<std::string>& path, std::unique_ptr<replay::LineFile>& file) {
-        return !path || (file = replay::LineFile::Create(*path, error));
+    std::unique_ptr<session::LineFile> record, trace;
+    auto open = [&error](const std::optional<std::string>& path, std::unique_ptr<session::LineFile>& file) {
+        return !path || (file = session::LineFile::Create(*path, error));
     };
     if (!open(cl->record, record) || !open(cl->trace, trace))
         return Refuse(error);

@@ -24,7 +24,7 @@
 #include "core/headless_frame.h"
 #include "core/numeric.h"
 #include "core/tick.h"
-#include "tools/replay/trace.h"
+#include "session/trace.h"
 #include "view/scene_damage.h"
 
 namespace vz::view {
@@ -128,7 +128,7 @@ MainWindow::MainWindow(Options options)
     if (fixedTwips_)
         twips_ = std::clamp(options.twipsPerPixel, 1, kMaxTwipsPerPixel);
     if (options.record)
-        recorder_ = std::make_unique<replay::Recorder>(*options.record);
+        recorder_ = std::make_unique<session::Recorder>(*options.record);
     playing_ = playback_ != nullptr;
 
     setWindowTitle(QStringLiteral("#VODEVEVIZER"));
@@ -500,7 +500,7 @@ void MainWindow::WriteTrace()
     if (!trace_)
         return;
     traceLine_.clear();
-    replay::AppendTraceLine(traceLine_, ticks_, notices_, world_);
+    session::AppendTraceLine(traceLine_, ticks_, notices_, world_);
     trace_->Write(traceLine_);
 }
 

@@ -24,8 +24,8 @@
 #include "core/input.h"
 #include "core/window_frame.h"
 #include "core/world.h"
-#include "tools/replay/recording.h"
-#include "tools/replay/script.h"
+#include "session/recording.h"
+#include "session/script.h"
 #include "view/frame_follower.h"
 #include "view/key_filter.h"
 #include "view/scene_painter.h"
@@ -43,7 +43,7 @@ class MainWindow final : public QMainWindow {
 
 public:
     struct Playback {
-        std::vector<replay::ScriptEvent> events;
+        std::vector<session::ScriptEvent> events;
         FrameGeometry frame;  // the recorded frame at load
         int twipsPerPixel = 0;
     };
@@ -57,8 +57,8 @@ public:
         // Plays these inputs instead of the player's until they run out.
         std::shared_ptr<const Playback> playback{};
         // Where the inputs the world takes are recorded, and its trace.
-        replay::LineFile* record = nullptr;
-        replay::LineFile* trace = nullptr;
+        session::LineFile* record = nullptr;
+        session::LineFile* trace = nullptr;
         // The clock the ticks are paced by; tests pass one of their own.
         std::function<TickClock::Clock::time_point()> now = TickClock::Clock::now;
         // During playback a notice box closes by itself after this long.
@@ -165,8 +165,8 @@ private:
     QAction* exit_ = nullptr;
     QPointer<QMessageBox> notice_;
     std::unique_ptr<FrameFollower> follower_;
-    std::unique_ptr<replay::Recorder> recorder_;
-    replay::LineFile* trace_;
+    std::unique_ptr<session::Recorder> recorder_;
+    session::LineFile* trace_;
     std::shared_ptr<const Playback> playback_;
     std::function<TickClock::Clock::time_point()> now_;
     int playbackNoticeMs_;

@@ -1,7 +1,9 @@
-// The golden recordings: short games in the recording format, each with the
-// SHA-256 of its trace beside it. Any change to the rules or to the order of
-// the phases changes some trace; when a change is meant to,
-// scripts/golden-update.sh writes the new digests.
+// SPDX-License-Identifier: MIT
+// The golden recordings: short games in the recording format, each with its
+// trace (gzipped) and the trace's SHA-256 beside it. Any change to the rules
+// or to the order of the phases changes some trace, and the test names the
+// first tick and value that differ; when a change is meant to,
+// scripts/golden-update.sh writes the new traces and digests.
 //
 //   behind-the-title   play behind the title sheet, pauses, a spring, a
 //                      fragile stretch, a fall out and a new game; exact
@@ -16,32 +18,23 @@
 //                      shot, the missile knocked out, the mirror, pauses, a
 //                      fall out, a kill by the shot; --pixel 15
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "session/script.h"
+#include "support/files.h"
+#include "support/replay.h"
 #include "support/sha256.h"
-#include "tools/replay/recording.h"
-#include "tools/replay/run.h"
-#include "tools/replay/script.h"
+#include "support/trace_diff.h"
 
 namespace vz::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Recordings()
 {
@@ -53,53 +46,46 @@ std::vector<std::string> Recordings()
     return names;
 }
 
-// Whether the recording's options say how many ticks to run.
-bool SaysHowLong(const std::vector<std::string>& args)
+// A gzipped file's text; empty if it cannot be read.
+std::string ReadGzip(const fs::path& path)
 {
-    return std::find(args.begin(), args.end(), "--ticks") != args.end();
+    std::string text;
+    gzFile f = gzopen(path.c_str(), "rb");
+    if (!f)
+        return text;
+    char buf[1 << 16];
+    int n;
+    while ((n = gzread(f, buf, sizeof buf)) > 0)
+        text.append(buf, std::size_t(n));
+    gzclose(f);
+    return text;
 }
 
-// The SHA-256 of the trace the replay tool writes for a recording: the
-// options of its header, as many ticks as it ran.
-std::string TraceDigest(const std::string& name, const std::string& script)
+std::string Digest(const std::string& text)
 {
-    const std::vector<std::string> words = replay::ReplayArguments(script);
-    const std::vector<std::string_view> args(words.begin(), words.end());
-    replay::Options options;
-    std::vector<replay::ScriptEvent> events;
-    std::string error;
-    EXPECT_TRUE(replay::ParseOptions(args, options, error)) << error;
-    EXPECT_GT(options.ticks, 0) << "a recording of a game that ran";
-    EXPECT_TRUE(replay::ParseScript(script, name, events, error)) << error;
-
-    std::FILE* out = std::tmpfile();
-    EXPECT_NE(out, nullptr);
-    if (!out)
-        return "";
-    EXPECT_EQ(replay::Run(options, events, out), 0);
-    std::rewind(out);
     Sha256 sha;
-    char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0)
-        sha.Add(std::string_view(buf, n));
-    std::fclose(out);
+    sha.Add(text);
     return sha.Hex();
 }
 
 class Golden : public testing::TestWithParam<std::string> {};
 
-TEST_P(Golden, TraceHasTheCommittedDigest)
+TEST_P(Golden, TraceIsTheCommittedOne)
 {
     const fs::path dir = VZ_GOLDEN_DIR;
-    const std::string script = Slurp(dir / (GetParam() + ".script"));
-    const std::vector<std::string> args = replay::ReplayArguments(script);
-    ASSERT_TRUE(SaysHowLong(args)) << "no '# ended after N ticks' line";
+    const std::string script = ReadFile(dir / (GetParam() + ".script"));
+    const std::vector<std::string> args = session::ReplayArguments(script);
+    ASSERT_NE(std::find(args.begin(), args.end(), "--ticks"), args.end())
+        << "no '# ended after N ticks' line";
     ASSERT_GT(args.size(), 2u) << "no '# replay with:' line";
-    std::string committed = Slurp(dir / (GetParam() + ".sha256"));
+    std::string committed = ReadFile(dir / (GetParam() + ".sha256"));
     committed = committed.substr(0, committed.find_first_of(" \n"));
-    EXPECT_EQ(TraceDigest(GetParam(), script), committed)
-        << "the trace of " << GetParam() << ".script changed";
+    const std::string expected = ReadGzip(dir / (GetParam() + ".trace.gz"));
+    ASSERT_EQ(Digest(expected), committed) << GetParam() << ".trace.gz is not the trace of its digest";
+
+    const std::string trace = ReplayRecording(script);
+    EXPECT_EQ(FirstDifference(expected, trace), "") << "the trace of " << GetParam() << ".script changed";
+    EXPECT_EQ(Digest(trace), committed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, Golden, testing::ValuesIn(Recordings()),
@@ -109,12 +95,47 @@ INSTANTIATE_TEST_SUITE_P(Recordings, Golden, testing::ValuesIn(Recordings()),
                              return name;
                          });
 
-TEST(GoldenRecordings, EachHasADigest)
+TEST(GoldenRecordings, EachHasItsTraceAndDigest)
 {
     const std::vector<std::string> names = Recordings();
     EXPECT_FALSE(names.empty());
     for (const std::string& name : names)
-        EXPECT_TRUE(fs::exists(fs::path(VZ_GOLDEN_DIR) / (name + ".sha256"))) << name;
+        for (const char* kind : {".sha256", ".trace.gz"})
+            EXPECT_TRUE(fs::exists(fs::path(VZ_GOLDEN_DIR) / (name + kind))) << name << kind;
+}
+
+// A trace that parts from the committed one is named by its first tick and
+// value, however it parts.
+TEST(TraceDifference, NamesTheFirstTickAndValue)
+{
+    const std::string a = "{\"tick\": 0, \"state\": {\"SpeedY\": 0}, \"objects\": {\"imgEnemy(1)\": {\"Left\": 8154.4004}}}\n";
+    const std::string b = "{\"tick\": 1, \"state\": {\"SpeedY\": 0, \"Arr\": [1, 2]}}\n";
+    const struct {
+        const char* what;
+        std::string expected, actual, says;
+    } cases[] = {
+        {"the same", a + b, a + b, ""},
+        {"a value",
+         a + b,
+         a + "{\"tick\": 1, \"state\": {\"SpeedY\": -5, \"Arr\": [1, 2]}}\n",
+         "tick 1: state.SpeedY is -5, was 0"},
+        {"a single-precision value",
+         a,
+         "{\"tick\": 0, \"state\": {\"SpeedY\": 0}, \"objects\": {\"imgEnemy(1)\": {\"Left\": 8154.4}}}\n",
+         "tick 0: objects.imgEnemy(1).Left is 8154.4, was 8154.4004"},
+        {"an array entry",
+         a + b,
+         a + "{\"tick\": 1, \"state\": {\"SpeedY\": 0, \"Arr\": [1, 3]}}\n",
+         "tick 1: state.Arr[1] is 3, was 2"},
+        {"a member gone", b, "{\"tick\": 1, \"state\": {\"SpeedY\": 0}}\n", "tick 1: state.Arr is missing"},
+        {"fewer lines", a + b, a, "1 lines where 2 were expected"},
+        {"the same values written differently", b,
+         "{\"tick\": 1, \"state\": {\"SpeedY\": 0, \"Arr\": [1,2]}}\n",
+         "tick 1: the same values, written differently"},
+        {"not JSON", a, "{tick\n", "line 1: not a JSON line"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstDifference(c.expected, c.actual), c.says) << c.what;
 }
 
 TEST(Sha256, KnownDigests)

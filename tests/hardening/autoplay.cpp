@@ -1,13 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "autoplay.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/flow.h"
-#include "core/headless_frame.h"
 #include "core/numeric.h"
-#include "core/tick.h"
-#include "tools/replay/script.h"
+#include "session/session.h"
 
 namespace vz::hardening {
 namespace {
@@ -51,23 +50,21 @@ FrameSize FrameForSeed(std::uint64_t seed)
 
 std::string PlayedScript(std::uint64_t seed, std::int64_t ticks)
 {
-    const FrameSize f = FrameForSeed(seed);
-    HeadlessFrame frame(ToSingle(f.width), ToSingle(f.height), ToSingle(f.left));
-    World w = MakeWorld(frame, seed);
-    Load(w);
+    session::Session game(seed);
+    session::StringSink script;
+    game.RecordTo(script, "vz-autoplay");
+    game.Load(FrameForSeed(seed).Geometry());
     AutoPlayer player(seed);
     std::vector<Input> inputs;
-    std::string script;
-    for (std::int64_t t = 0; t < ticks; ++t) {
+    while (game.Ticks() < ticks) {
         inputs.clear();
-        player.Decide(w, inputs);
-        for (const Input& in : inputs) {
-            Deliver(w, in);
-            script += replay::ScriptLine(t, in);
-        }
-        RunTick(w);
+        player.Decide(game.world(), inputs);
+        for (const Input& in : inputs)
+            game.Take(in);
+        game.Tick();
     }
-    return script;
+    game.End();
+    return std::move(script.text);
 }
 
 AutoPlayer::AutoPlayer(std::uint64_t seed, bool allowExit)

@@ -59,12 +59,13 @@ private:
 // any size the replay tool accepts.
 struct FrameSize {
     int width = kDefaultFrameWidth, height = kDefaultFrameHeight, left = kDefaultFrameLeft;
+    FrameGeometry Geometry() const { return {float(width), float(height), float(left)}; }
 };
 FrameSize FrameForSeed(std::uint64_t seed);
 
-// The AutoPlayer's input over `ticks` ticks of the game with this seed and
-// its frame, as replay script lines. Nothing is checked: a script to replay,
-// whatever the rules are.
+// The AutoPlayer's game over `ticks` ticks with this seed and its frame, as
+// a recording. Nothing is checked: a script to replay, whatever the rules
+// are.
 std::string PlayedScript(std::uint64_t seed, std::int64_t ticks);
 
 }  // namespace vz::hardening

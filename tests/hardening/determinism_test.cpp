@@ -11,8 +11,7 @@
 #include "autoplay.h"
 #include "soak.h"
 #include "subprocess.h"
-#include "tools/replay/run.h"
-#include "tools/replay/script.h"
+#include "support/replay.h"
 
 namespace vz::hardening {
 namespace {
@@ -72,21 +71,9 @@ TEST_F(Determinism, SameScriptSameTraceInEveryRun)
     ASSERT_EQ(Split(first).size(), std::size_t(kTicks) + 1);
     EXPECT_TRUE(first == Replay("--ticks " + std::to_string(kTicks))) << "second run differs";
 
-    // In-process, on the same parsed script, the tool's own Run.
-    replay::Options options;
-    std::string error;
+    // In-process, on the same parsed script.
     std::vector<std::string> argStore = Args("--ticks " + std::to_string(kTicks));
-    std::vector<std::string_view> args(argStore.begin(), argStore.end());
-    ASSERT_TRUE(replay::ParseOptions(args, options, error)) << error;
-    std::vector<replay::ScriptEvent> events;
-    ASSERT_TRUE(replay::ParseScript(script_, "played", events, error)) << error;
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    ASSERT_EQ(replay::Run(options, events, out), 0);
-    std::string inProcess(std::size_t(std::ftell(out)), '\0');
-    std::rewind(out);
-    ASSERT_EQ(std::fread(inProcess.data(), 1, inProcess.size(), out), inProcess.size());
-    std::fclose(out);
+    const std::string inProcess = test::ReplayTrace(test::ReplayOptions(argStore), script_);
     EXPECT_TRUE(first == inProcess) << "in-process trace differs";
 }
 

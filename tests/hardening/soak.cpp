@@ -1,15 +1,18 @@
+// SPDX-License-Identifier: MIT
 #include "soak.h"
 
 #include <vector>
 
 #include "autoplay.h"
-#include "core/flow.h"
-#include "core/headless_frame.h"
-#include "core/tick.h"
 #include "invariants.h"
-#include "tools/replay/script.h"
+#include "session/session.h"
 
 namespace vz::hardening {
+namespace {
+
+SoakReport Soak(session::Session& game, std::uint64_t seed, std::int64_t ticks, bool allowExit);
+
+}  // namespace
 
 std::string ReplayArgs(std::uint64_t seed)
 {
@@ -20,11 +23,25 @@ std::string ReplayArgs(std::uint64_t seed)
 
 SoakReport SoakRun(std::uint64_t seed, std::int64_t ticks, std::string* script, bool allowExit)
 {
+    session::Session game(seed);
+    session::StringSink recording;
+    if (script)
+        game.RecordTo(recording, "vz-soak");
+    game.Load(FrameForSeed(seed).Geometry());
+    const SoakReport r = Soak(game, seed, ticks, allowExit);
+    game.End();
+    if (script)
+        *script += recording.text;
+    return r;
+}
+
+namespace {
+
+SoakReport Soak(session::Session& game, std::uint64_t seed, std::int64_t ticks, bool allowExit)
+{
     SoakReport r;
     const FrameSize f = FrameForSeed(seed);
-    HeadlessFrame frame(float(f.width), float(f.height), float(f.left));
-    World w = MakeWorld(frame, seed);
-    Load(w);
+    World& w = game.world();
     InvariantChecker checker(w);
     AutoPlayer player(seed, allowExit);
     std::vector<Input> inputs;
@@ -43,10 +60,7 @@ SoakReport SoakRun(std::uint64_t seed, std::int64_t ticks, std::string* script, 
         player.Decide(w, inputs);
         for (const Input& in : inputs) {
             const bool shownBefore = w.cmdStart.Visible;
-            Deliver(w, in);
-            if (script)
-                *script += replay::ScriptLine(r.ticks, in);
-            if (w.ExitRequested) {
+            if (!game.Take(in)) {
                 r.exited = true;
                 return r;
             }
@@ -56,7 +70,7 @@ SoakReport SoakRun(std::uint64_t seed, std::int64_t ticks, std::string* script, 
         if (std::string e = checker.Check(w); !e.empty())
             return fail("after input: " + e);
 
-        RunTick(w);
+        game.Tick();
         ++r.ticks;
         if (std::string e = checker.Check(w); !e.empty())
             return fail(e);
@@ -66,7 +80,7 @@ SoakReport SoakRun(std::uint64_t seed, std::int64_t ticks, std::string* script, 
         r.speedYAtTop = r.speedYAtTop || g.SpeedY == 32767;
         r.speedXAtTop = r.speedXAtTop || g.SpeedX == 32767;
         r.speedXAtBottom = r.speedXAtBottom || g.SpeedX == -32768;
-        r.wideWindow = r.wideWindow || frame.Width() > 1.5f * f.width;
+        r.wideWindow = r.wideWindow || game.frame().Width() > 1.5f * f.width;
         r.laidOutBulletSeen = r.laidOutBulletSeen ||
                               (g.GameMode == kPlaying && w.shpBullet[6].Left == 3120.0f &&
                                w.shpBullet[6].Top == kParked);
@@ -74,9 +88,10 @@ SoakReport SoakRun(std::uint64_t seed, std::int64_t ticks, std::string* script, 
         if (dead && !wasDead)
             ++r.kills;
         wasDead = dead;
-        r.notices = frame.Notices();
+        r.notices = game.Notices();
     }
     return r;
 }
 
+}  // namespace
 }  // namespace vz::hardening

@@ -24,8 +24,8 @@ struct SoakReport {
     bool laidOutBulletSeen = false; // play began with the space bar
 };
 
-// `script`, when given, receives the input as replay script lines; the
-// replay tool then needs the seed and frame of ReplayArgs.
+// `script`, when given, receives the run's recording: a replay script whose
+// header names the seed and frame and whose last line the ticks it ran.
 SoakReport SoakRun(std::uint64_t seed, std::int64_t ticks, std::string* script = nullptr,
                    bool allowExit = true);
 

@@ -57,10 +57,7 @@ int main(int argc, char** argv)
     if (scriptPath) {
         if (!oneSeed)
             return Usage();
-        std::string script = "# Played by vz-soak --seed " + std::to_string(seed) + " --ticks " +
-                             std::to_string(ticks) + "\n# Replay with: vodevevizer-replay " +
-                             vz::hardening::ReplayArgs(seed) + " --ticks " +
-                             std::to_string(ticks) + " --script FILE\n";
+        std::string script;
         // No Exit from the menu: the script should play to its end.
         const auto r = vz::hardening::SoakRun(seed, std::int64_t(ticks), &script, false);
         std::FILE* f = std::fopen(scriptPath, "wb");

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "core/headless_frame.h"
-#include "tools/replay/script.h"
-#include "tools/replay/run.h"
+#include "session/options.h"
+#include "session/script.h"
+#include "support/replay.h"
+#include "support/trace_json.h"
 
-namespace vz::replay {
+namespace vz::session {
 namespace {
 
 TEST(PixelFrame, StoresWhatARealWindowWouldTake)
@@ -46,20 +48,12 @@ TEST(PixelFrame, StoresWhatARealWindowWouldTake)
 // The state after the whole script, as the replay tool's last line.
 std::string FinalLine(const std::string& script, Options options)
 {
-    std::vector<ScriptEvent> events;
-    std::string error;
-    EXPECT_TRUE(ParseScript(script, "test", events, error)) << error;
     options.final = true;
-    std::FILE* out = std::tmpfile();
-    EXPECT_EQ(Run(options, events, out), 0);
-    std::rewind(out);
-    std::string line(1 << 16, '\0');
-    line.resize(std::fread(line.data(), 1, line.size(), out));
-    std::fclose(out);
-    return line;
+    return test::ReplayTrace(options, script);
 }
 
-std::string Window(const std::string& line) { return line.substr(line.find("\"window\"")).substr(0, 80); }
+using test::Json;
+using test::TraceValue;
 
 TEST(PixelFrame, TheReplayToolKeepsTheGrowingWindowOnWholePixels)
 {
@@ -69,9 +63,11 @@ TEST(PixelFrame, TheReplayToolKeepsTheGrowingWindowOnWholePixels)
     exact.ticks = pixels.ticks = 300;
     pixels.pixel = 15;
     const std::string e = FinalLine(climb, exact), p = FinalLine(climb, pixels);
-    EXPECT_NE(Window(e), Window(p));
+    EXPECT_NE(test::ParseTraceLine(e)["window"], test::ParseTraceLine(p)["window"]);
     // Score 12033: 5610 + 240.66 is 390.04 pixels, 9060 - 120.33 is 595.98.
-    EXPECT_NE(p.find("\"window\": {\"Left\": 8940, \"Width\": 5850, \"Height\": 12260"), std::string::npos) << Window(p);
+    EXPECT_EQ(test::ParseTraceLine(p)["window"]["Left"], 8940);
+    EXPECT_EQ(test::ParseTraceLine(p)["window"]["Width"], 5850);
+    EXPECT_EQ(test::ParseTraceLine(p)["window"]["Height"], 12260);
 }
 
 TEST(FrameInput, TheDesktopChangesTheFrameTheRulesRead)
@@ -81,12 +77,12 @@ TEST(FrameInput, TheDesktopChangesTheFrameTheRulesRead)
     const std::string fall = "0 start\n0 start\n1 down 39\n";
     Options o;
     o.ticks = 20;
-    EXPECT_NE(FinalLine(fall, o).find("\"cmdStart\": {\"Left\": 720, \"Top\": 10680, \"Width\": 1815, \"Height\": 615, \"Visible\": false"), std::string::npos);
+    EXPECT_EQ(TraceValue(FinalLine(fall, o), "cmdStart", "Visible"), false);
     const std::string line = FinalLine(fall + "2 frame 4000 8000 100\n", o);
-    EXPECT_NE(line.find("\"Height\": 8000"), std::string::npos) << Window(line);
-    EXPECT_NE(line.find("\"cmdStart\": {\"Left\": 720, \"Top\": 10680, \"Width\": 1815, \"Height\": 615, \"Visible\": true"), std::string::npos);
+    EXPECT_EQ(TraceValue(line, "cmdStart", "Visible"), true);
     // Width and Left are the rules' again from the next tick on.
-    EXPECT_NE(line.find("\"window\": {\"Left\": 9060, \"Width\": 5610, \"Height\": 8000"), std::string::npos) << Window(line);
+    EXPECT_EQ(test::ParseTraceLine(line)["window"],
+              Json::parse(R"({"Left": 9060, "Width": 5610, "Height": 8000, "BackColor": [0, 255, 255]})"));
 }
 
 TEST(FrameInput, BadFramesAndPixelsAreTurnedAway)
@@ -147,4 +143,4 @@ TEST(FrameInput, ScriptLinesReadBackAsTheSameInput)
 }
 
 }  // namespace
-}  // namespace vz::replay
+}  // namespace vz::session

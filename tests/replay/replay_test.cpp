@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,63 +10,20 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tools/replay/run.h"
-#include "tools/replay/script.h"
+#include "session/script.h"
+#include "support/files.h"
+#include "support/replay.h"
+#include "support/trace_json.h"
 
-namespace vz::replay {
+namespace vz::session {
 namespace {
 
-// The text of `"key": value` inside the object named `scope` (or anywhere
-// in the line when scope is empty).
-std::string Field(const std::string& line, const std::string& scope, const std::string& key)
-{
-    std::size_t from = 0;
-    if (!scope.empty()) {
-        from = line.find("\"" + scope + "\": ");
-        if (from == std::string::npos)
-            return "<no " + scope + ">";
-    }
-    const std::string needle = "\"" + key + "\": ";
-    const std::size_t at = line.find(needle, from);
-    if (at == std::string::npos)
-        return "<no " + key + ">";
-    const std::size_t start = at + needle.size();
-    std::size_t end = start;
-    int depth = 0;
-    while (end < line.size()) {
-        const char c = line[end];
-        if (c == '[' || c == '{')
-            ++depth;
-        if ((c == ']' || c == '}') && depth-- == 0)
-            break;
-        if (c == ',' && depth == 0)
-            break;
-        ++end;
-    }
-    return line.substr(start, end - start);
-}
+using test::Json;
+using test::TraceValue;
 
 std::vector<std::string> Trace(const std::string& script, Options options = {})
 {
-    std::vector<ScriptEvent> events;
-    std::string error;
-    EXPECT_TRUE(ParseScript(script, "test", events, error)) << error;
-    std::FILE* out = std::tmpfile();
-    EXPECT_EQ(Run(options, events, out), 0);
-    std::rewind(out);
-    std::vector<std::string> lines;
-    char buf[1 << 16];
-    std::string line;
-    while (std::fgets(buf, sizeof buf, out)) {
-        line += buf;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        }
-    }
-    std::fclose(out);
-    return lines;
+    return test::Lines(test::ReplayTrace(options, script));
 }
 
 TEST(Replay, TraceFollowsTheFirstGame)
@@ -74,22 +32,22 @@ TEST(Replay, TraceFollowsTheFirstGame)
     o.ticks = 20;
     const auto lines = Trace("# two presses start the first game\n0 start\n0\tstart\r\n", o);
     ASSERT_EQ(lines.size(), 21u);
-    EXPECT_EQ(Field(lines[0], "", "tick"), "0");
-    EXPECT_EQ(Field(lines[0], "state", "GameMode"), "2");  // before the events
-    EXPECT_EQ(Field(lines[0], "window", "BackColor"), "[0, 0, 128]");
-    EXPECT_EQ(Field(lines[0], "window", "Width"), "5610");
-    EXPECT_EQ(Field(lines[1], "state", "GameMode"), "0");
-    EXPECT_EQ(Field(lines[1], "window", "BackColor"), "[0, 255, 255]");
-    EXPECT_EQ(Field(lines[14], "state", "SpeedY"), "98");
-    EXPECT_EQ(Field(lines[15], "state", "SpeedY"), "-200");
-    EXPECT_EQ(Field(lines[15], "shpPlayer", "Top"), "9735");
-    EXPECT_EQ(Field(lines[15], "imgPlayer", "Picture"), "\"normal\"");
-    EXPECT_EQ(Field(lines[15], "state", "WidenerOffered"), "false");
-    EXPECT_EQ(Field(lines[15], "lblScore", "Caption"), "\"0\"");
-    EXPECT_EQ(Field(lines[15], "cmdStart", "Visible"), "false");
-    EXPECT_EQ(Field(lines[15], "shpBullet(6)", "Left"), "-1000");
-    EXPECT_EQ(Field(lines[15], "state", "EnemyAlive"), "[0, 0, 0]");
-    EXPECT_EQ(Field(lines[20], "", "tick"), "20");
+    EXPECT_EQ(TraceValue(lines[0], "", "tick"), 0);
+    EXPECT_EQ(TraceValue(lines[0], "state", "GameMode"), 2);  // before the events
+    EXPECT_EQ(TraceValue(lines[0], "window", "BackColor"), Json::parse("[0, 0, 128]"));
+    EXPECT_EQ(TraceValue(lines[0], "window", "Width"), 5610);
+    EXPECT_EQ(TraceValue(lines[1], "state", "GameMode"), 0);
+    EXPECT_EQ(TraceValue(lines[1], "window", "BackColor"), Json::parse("[0, 255, 255]"));
+    EXPECT_EQ(TraceValue(lines[14], "state", "SpeedY"), 98);
+    EXPECT_EQ(TraceValue(lines[15], "state", "SpeedY"), -200);
+    EXPECT_EQ(TraceValue(lines[15], "shpPlayer", "Top"), 9735);
+    EXPECT_EQ(TraceValue(lines[15], "imgPlayer", "Picture"), "normal");
+    EXPECT_EQ(TraceValue(lines[15], "state", "WidenerOffered"), false);
+    EXPECT_EQ(TraceValue(lines[15], "lblScore", "Caption"), "0");
+    EXPECT_EQ(TraceValue(lines[15], "cmdStart", "Visible"), false);
+    EXPECT_EQ(TraceValue(lines[15], "shpBullet(6)", "Left"), -1000);
+    EXPECT_EQ(TraceValue(lines[15], "state", "EnemyAlive"), Json::parse("[0, 0, 0]"));
+    EXPECT_EQ(TraceValue(lines[20], "", "tick"), 20);
 }
 
 TEST(Replay, EventsAtOrPastTheLastTickAreNotDelivered)
@@ -98,7 +56,7 @@ TEST(Replay, EventsAtOrPastTheLastTickAreNotDelivered)
     o.ticks = 3;
     const auto lines = Trace("0 start\n3 start\n", o);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(Field(lines[3], "imgHowToPlay", "Visible"), "true");  // the tick-3 press never came
+    EXPECT_EQ(TraceValue(lines[3], "imgHowToPlay", "Visible"), true);  // the tick-3 press never came
 }
 
 TEST(Replay, ExitStopsAfterTheLineOfItsTick)
@@ -107,7 +65,7 @@ TEST(Replay, ExitStopsAfterTheLineOfItsTick)
     o.ticks = 100;
     const auto lines = Trace("0 down 32\n5 menu-exit\n9 down 37\n", o);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(Field(lines.back(), "", "tick"), "5");
+    EXPECT_EQ(TraceValue(lines.back(), "", "tick"), 5);
 
     o.final = true;
     const auto last = Trace("0 down 32\n5 menu-exit\n", o);
@@ -130,8 +88,8 @@ TEST(Replay, FinalPrintsOnlyTheLastLineAndSeedsChangeTheDraws)
     const auto zero = Trace("0 start\n0 start\n", o);
     o.seed = 5;
     const auto other = Trace("0 start\n0 start\n", o);
-    EXPECT_EQ(Field(zero[0], "state", "Score"), Field(other[0], "state", "Score"));
-    EXPECT_NE(Field(zero[0], "shpPlatform(12)", "Left"), Field(other[0], "shpPlatform(12)", "Left"));
+    EXPECT_EQ(TraceValue(zero[0], "state", "Score"), TraceValue(other[0], "state", "Score"));
+    EXPECT_NE(TraceValue(zero[0], "shpPlatform(12)", "Left"), TraceValue(other[0], "shpPlatform(12)", "Left"));
 }
 
 TEST(Replay, FrameOptionSetsTheWindowAtLoad)
@@ -142,9 +100,9 @@ TEST(Replay, FrameOptionSetsTheWindowAtLoad)
     o.frameHeight = 9000;
     o.frameLeft = -200;
     const auto lines = Trace("", o);
-    EXPECT_EQ(Field(lines[0], "state", "BaseWidth"), "6000");
-    EXPECT_EQ(Field(lines[0], "state", "BaseLeft"), "-200");
-    EXPECT_EQ(Field(lines[1], "window", "Height"), "9000");
+    EXPECT_EQ(TraceValue(lines[0], "state", "BaseWidth"), 6000);
+    EXPECT_EQ(TraceValue(lines[0], "state", "BaseLeft"), -200);
+    EXPECT_EQ(TraceValue(lines[1], "window", "Height"), 9000);
 }
 
 TEST(ParseOptions, DefaultsAndLastValueWins)
@@ -283,14 +241,33 @@ TEST(ReplayBinary, BadInputExitsTwoWithOneMessageAndNoTrace)
     }
 }
 
+TEST(ReplayBinary, HelpAndVersionPrintAndRunNothing)
+{
+    const struct {
+        std::string args, starts;
+    } cases[] = {
+        {"--help", "Usage: vodevevizer-replay [--ticks N]"},
+        {"-h", "Usage: vodevevizer-replay [--ticks N]"},
+        {"--ticks 5 --help", "Usage: vodevevizer-replay [--ticks N]"},
+        {"--version", "vodevevizer-replay " VZ_VERSION "\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = RunBinary(c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.out.rfind(c.starts, 0), 0u) << c.args << ": " << r.out;
+        EXPECT_EQ(r.out.find("{\"tick\""), std::string::npos) << c.args << ": ran the game";
+        EXPECT_EQ(r.err, "") << c.args;
+    }
+}
+
 TEST(ReplayBinary, ReadsTheScriptFromStandardInput)
 {
     const Outcome r = RunBinary("--ticks 16 --final --script -", "0 start\n0 start\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Field(r.out, "state", "SpeedY"), "-193");
+    EXPECT_EQ(TraceValue(r.out, "state", "SpeedY"), -193);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
     EXPECT_TRUE(r.err.empty());
 }
 
 }  // namespace
-}  // namespace vz::replay
+}  // namespace vz::session

@@ -53,6 +53,7 @@ TEST(CommandLine, QtOptionsPassThrough)
 TEST(CommandLine, HelpAndVersion)
 {
     EXPECT_TRUE(Parse({"--help"})->help);
+    EXPECT_TRUE(Parse({"-h"})->help);
     EXPECT_TRUE(Parse({"--version"})->version);
 }
 

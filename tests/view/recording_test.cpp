@@ -7,60 +7,30 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "tests/view/window_fixture.h"
-#include "tools/replay/recording.h"
-#include "tools/replay/script.h"
-#include "tools/replay/run.h"
+#include "session/recording.h"
+#include "session/script.h"
+#include "support/files.h"
+#include "support/replay.h"
 
 namespace vz::view {
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// What `vodevevizer-replay` prints for a recording, run with the options
-// its header gives and for as many ticks as it says the game ran.
-std::string Replay(const std::string& recording)
-{
-    std::vector<replay::ScriptEvent> events;
-    std::string error;
-    EXPECT_TRUE(replay::ParseScript(recording, "recording", events, error)) << error;
-    const std::vector<std::string> args = replay::ReplayArguments(recording);
-    EXPECT_NE(std::find(args.begin(), args.end(), "--ticks"), args.end())
-        << "the recording says how long the game ran";
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    replay::Options options;
-    EXPECT_TRUE(replay::ParseOptions(views, options, error)) << error;
-    std::FILE* out = std::tmpfile();
-    EXPECT_EQ(replay::Run(options, events, out), 0);
-    std::rewind(out);
-    std::string text;
-    char buf[1 << 16];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;)
-        text.append(buf, n);
-    std::fclose(out);
-    return text;
-}
+using test::ReadFile;
+using test::ReplayRecording;
 
 class RecordingTest : public ::testing::Test {
 protected:
     struct Files {
-        std::unique_ptr<replay::LineFile> record, trace;
+        std::unique_ptr<session::LineFile> record, trace;
     };
 
     Files Open(const std::string& name)
     {
         std::string error;
-        Files f{replay::LineFile::Create(Path(name + ".rec"), error),
-                replay::LineFile::Create(Path(name + ".jsonl"), error)};
+        Files f{session::LineFile::Create(Path(name + ".rec"), error),
+                session::LineFile::Create(Path(name + ".jsonl"), error)};
         EXPECT_TRUE(f.record && f.trace) << error;
         return f;
     }
@@ -134,22 +104,22 @@ TEST_F(RecordingTest, TheReplayToolAndPlaybackGiveTheWindowsOwnTrace)
         Play(*win);
         EXPECT_FALSE(win->isVisible());
     }
-    const std::string recording = ReadAll(Path("a.rec"));
-    const std::string trace = ReadAll(Path("a.jsonl"));
+    const std::string recording = ReadFile(Path("a.rec"));
+    const std::string trace = ReadFile(Path("a.jsonl"));
     EXPECT_TRUE(recording.starts_with("# vodevevizer " VZ_VERSION " recording\n# replay with: --frame "))
         << recording.substr(0, 80);
     EXPECT_NE(recording.find(" frame "), std::string::npos) << "the squeeze was recorded";
     EXPECT_NE(recording.find(" menu-exit\n# ended after "), std::string::npos);
     ASSERT_GT(trace.size(), 0u);
-    EXPECT_EQ(Replay(recording), trace) << "the replay tool computes the game the window showed";
+    EXPECT_EQ(ReplayRecording(recording), trace) << "the replay tool computes the game the window showed";
 
     // The recording played back in the window, which is squeezed no more.
     std::string error;
     auto playback = std::make_shared<MainWindow::Playback>();
-    ASSERT_TRUE(replay::ParseScript(recording, "a.rec", playback->events, error)) << error;
-    const std::vector<std::string> header = replay::ReplayArguments(recording);
-    replay::Options o;
-    ASSERT_TRUE(replay::ParseOptions({header.begin(), header.end()}, o, error)) << error;
+    ASSERT_TRUE(session::ParseScript(recording, "a.rec", playback->events, error)) << error;
+    const std::vector<std::string> header = session::ReplayArguments(recording);
+    session::Options o;
+    ASSERT_TRUE(session::ParseOptions({header.begin(), header.end()}, o, error)) << error;
     playback->frame = {float(o.frameWidth), float(o.frameHeight), float(o.frameLeft)};
     playback->twipsPerPixel = o.pixel;
     {
@@ -165,8 +135,8 @@ TEST_F(RecordingTest, TheReplayToolAndPlaybackGiveTheWindowsOwnTrace)
         }
         EXPECT_FALSE(win->isVisible()) << "the recorded Exit closed it";
     }
-    EXPECT_EQ(ReadAll(Path("b.jsonl")), trace);
-    EXPECT_EQ(ReadAll(Path("b.rec")), recording) << "recording a playback records the same game";
+    EXPECT_EQ(ReadFile(Path("b.jsonl")), trace);
+    EXPECT_EQ(ReadFile(Path("b.rec")), recording) << "recording a playback records the same game";
 }
 
 TEST_F(RecordingTest, ThePlayerTakesOverWhenTheRecordingEnds)
@@ -216,7 +186,7 @@ TEST_F(RecordingTest, ANoticeDuringPlaybackClosesByItself)
 TEST(RecordingFile, AFileThatCannotBeWrittenIsRefused)
 {
     std::string error;
-    EXPECT_FALSE(replay::LineFile::Create("/nonexistent-dir/x.rec", error));
+    EXPECT_FALSE(session::LineFile::Create("/nonexistent-dir/x.rec", error));
     EXPECT_EQ(error, "/nonexistent-dir/x.rec: cannot write: No such file or directory");
 }
 
@@ -233,16 +203,16 @@ TEST(RecordingHeader, NamesOptionsTheReplayToolTakes)
         const std::string path = dir.filePath("h.rec").toStdString();
         std::string error;
         {
-            auto file = replay::LineFile::Create(path, error);
+            auto file = session::LineFile::Create(path, error);
             ASSERT_TRUE(file) << error;
-            replay::Recorder r(*file);
+            session::Recorder r(*file);
             r.Begin("vodevevizer 9", {5520, 12300, -6840}, pixel);
             r.End(0);
         }
-        const std::string text = ReadAll(path);
-        const std::vector<std::string> args = replay::ReplayArguments(text);
-        replay::Options o;
-        ASSERT_TRUE(replay::ParseOptions({args.begin(), args.end()}, o, error)) << text << error;
+        const std::string text = ReadFile(path);
+        const std::vector<std::string> args = session::ReplayArguments(text);
+        session::Options o;
+        ASSERT_TRUE(session::ParseOptions({args.begin(), args.end()}, o, error)) << text << error;
         EXPECT_EQ(o.frameWidth, 5520);
         EXPECT_EQ(o.frameHeight, 12300);
         EXPECT_EQ(o.frameLeft, -6840);

@@ -1,4 +1,4 @@
-#include "tools/replay/recording.h"
+#include "session/recording.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 
-#include "tools/replay/script.h"
+#include "session/script.h"
 
-namespace vz::replay {
+namespace vz::session {
 
 std::unique_ptr<LineFile> LineFile::Create(const std::string& path, std::string& error)
 {
@@ -42,27 +41,30 @@ void LineFile::Write(std::string_view text)
     }
 }
 
-void Recorder::Begin(std::string_view program, const FrameGeometry& g, int twipsPerPixel)
+void Recorder::Begin(std::string_view program, const FrameGeometry& g, int twipsPerPixel,
+                     std::uint64_t seed)
 {
-    char line[200];
-    const int n = std::snprintf(line, sizeof line, "# %.*s recording\n# replay with: --frame %.9g %.9g %.9g",
-                                int(program.size()), program.data(), double(g.Width),
-                                double(g.Height), double(g.Left));
-    std::string header(line, std::size_t(std::max(n, 0)));
+    std::string header = "# " + std::string(program) + " recording\n# replay with:";
+    if (seed != 0)
+        header += " --seed " + std::to_string(seed);
+    char frame[100];
+    std::snprintf(frame, sizeof frame, " --frame %.9g %.9g %.9g", double(g.Width), double(g.Height),
+                  double(g.Left));
+    header += frame;
     // Exact geometry is the replay tool's own default.
     if (twipsPerPixel > 0)
         header += " --pixel " + std::to_string(twipsPerPixel);
-    file_.Write(header + '\n');
+    out_.Write(header + '\n');
 }
 
-void Recorder::Take(std::int64_t ticks, const Input& in) { file_.Write(ScriptLine(ticks, in)); }
+void Recorder::Take(std::int64_t ticks, const Input& in) { out_.Write(ScriptLine(ticks, in)); }
 
 void Recorder::End(std::int64_t ticks)
 {
     if (ended_)
         return;
     ended_ = true;
-    file_.Write("# ended after " + std::to_string(ticks) + " ticks\n");
+    out_.Write("# ended after " + std::to_string(ticks) + " ticks\n");
 }
 
-}  // namespace vz::replay
+}  // namespace vz::session

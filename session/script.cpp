@@ -1,4 +1,4 @@
-#include "tools/replay/script.h"
+#include "session/script.h"
 
 #include <cerrno>
 #include <charconv>
@@ -9,125 +9,16 @@
 #include <memory>
 
 #include "core/numeric.h"
+#include "session/words.h"
 
-namespace vz::replay {
+namespace vz::session {
 namespace {
-
-constexpr std::int64_t kMaxTick = 2147483647;
 
 // A source that never ends (a device, a pipe left open) must not eat all the
 // memory there is: past this size it is no script.
 constexpr std::size_t kMaxScriptBytes = std::size_t(256) << 20;
 
-// A whole number in [lo, hi], decimal digits with an optional leading minus
-// when lo is negative; nothing else.
-template <class T>
-bool ParseWhole(std::string_view s, T lo, T hi, T& out)
-{
-    if (s.empty() || (s[0] == '-' && lo >= 0) || s[0] == '+')
-        return false;
-    T v{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size() || v < lo || v > hi)
-        return false;
-    out = v;
-    return true;
-}
-
-std::string Quote(std::string_view s)
-{
-    std::string q = "'";
-    for (unsigned char c : s.substr(0, 40)) {
-        if (c >= 0x20 && c < 0x7f) {
-            q += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            q += hex;
-        }
-    }
-    if (s.size() > 40)
-        q += "...";
-    return q + "'";
-}
-
-std::vector<std::string_view> Fields(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            fields.push_back(line.substr(start, i - start));
-    }
-    return fields;
-}
-
 }  // namespace
-
-bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error)
-{
-    const auto need = [&](std::size_t i, std::size_t n, std::string_view opt) {
-        if (i + n < args.size())
-            return true;
-        error = std::string(opt) + ": missing argument";
-        return false;
-    };
-    const auto bad = [&](std::string_view opt, std::string_view arg, std::string_view range) {
-        error = std::string(opt) + ": expected " + std::string(range) + ", got " + Quote(arg);
-        return false;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a == "--ticks") {
-            if (!need(i, 1, a))
-                return false;
-            if (!ParseWhole<std::int64_t>(args[i + 1], 0, kMaxTick, out.ticks))
-                return bad(a, args[i + 1], "a whole number from 0 to 2147483647");
-            i += 1;
-        } else if (a == "--script") {
-            if (!need(i, 1, a))
-                return false;
-            if (args[i + 1].empty())
-                return bad(a, args[i + 1], "a file name or -");
-            out.script = std::string(args[i + 1]);
-            i += 1;
-        } else if (a == "--seed") {
-            if (!need(i, 1, a))
-                return false;
-            if (!ParseWhole<std::uint64_t>(args[i + 1], 0, std::numeric_limits<std::uint64_t>::max(),
-                                           out.seed))
-                return bad(a, args[i + 1], "a whole number from 0 to 18446744073709551615");
-            i += 1;
-        } else if (a == "--final") {
-            out.final = true;
-        } else if (a == "--frame") {
-            if (!need(i, 3, a))
-                return false;
-            if (!ParseWhole(args[i + 1], 1, 32767, out.frameWidth))
-                return bad(a, args[i + 1], "a width from 1 to 32767");
-            if (!ParseWhole(args[i + 2], 1, 32767, out.frameHeight))
-                return bad(a, args[i + 2], "a height from 1 to 32767");
-            if (!ParseWhole(args[i + 3], -32768, 32767, out.frameLeft))
-                return bad(a, args[i + 3], "a left edge from -32768 to 32767");
-            i += 3;
-        } else if (a == "--pixel") {
-            if (!need(i, 1, a))
-                return false;
-            if (!ParseWhole(args[i + 1], 1, 32767, out.pixel))
-                return bad(a, args[i + 1], "twips a pixel from 1 to 32767");
-            i += 1;
-        } else {
-            error = Quote(a) + ": unknown option";
-            return false;
-        }
-    }
-    return true;
-}
 
 bool ParseScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& out,
                  std::string& error)
@@ -307,4 +198,4 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error)
     return true;
 }
 
-}  // namespace vz::replay
+}  // namespace vz::session

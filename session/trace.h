@@ -8,9 +8,9 @@
 
 #include "core/world.h"
 
-namespace vz::replay {
+namespace vz::session {
 
 // Appends the line for the state after `tick` ticks, with its newline.
 void AppendTraceLine(std::string& out, std::int64_t tick, long long notices, const World& w);
 
-}  // namespace vz::replay
+}  // namespace vz::session

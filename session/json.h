@@ -11,7 +11,7 @@
 
 #include "core/scene.h"
 
-namespace vz::replay {
+namespace vz::session {
 
 // Appends to `out`, putting the separators in.
 class Json {
@@ -105,4 +105,4 @@ private:
     bool first_ = true;
 };
 
-}  // namespace vz::replay
+}  // namespace vz::session

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The replay tool's input: its command line and its script of events.
+// A script of input events, each delivered after so many ticks: reading it,
+// writing its lines, and the replay options its header names.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 #include "core/input.h"
 
-namespace vz::replay {
+namespace vz::session {
 
 struct ScriptEvent {
     std::int64_t tick = 0;  // delivered after this many ticks have run
@@ -18,22 +19,9 @@ struct ScriptEvent {
     long line = 0;          // where it came from, for messages
 };
 
-struct Options {
-    std::int64_t ticks = 1000;
-    std::optional<std::string> script;  // "-" is standard input
-    std::uint64_t seed = 0;
-    bool final = false;
-    // The window's outer frame at load, in twips.
-    int frameWidth = kDefaultFrameWidth, frameHeight = kDefaultFrameHeight,
-        frameLeft = kDefaultFrameLeft;
-    // Twips a pixel, for a frame kept on whole pixels as a real window's is;
-    // 0 keeps it exact.
-    int pixel = 0;
-};
 
-// Both parsers fill `error` with one line naming the option, or the file and
-// line, and return false on bad input.
-bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error);
+// Fills `error` with one line naming the file and line, and returns false
+// on bad input.
 bool ParseScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& out,
                  std::string& error);
 
@@ -52,4 +40,4 @@ std::string PrintableName(std::string_view name);
 // Reads a whole script file ("-" for standard input) into `text`.
 bool ReadScript(const std::string& path, std::string& text, std::string& error);
 
-}  // namespace vz::replay
+}  // namespace vz::session

@@ -1,10 +1,10 @@
-#include "tools/replay/trace.h"
+#include "session/trace.h"
 
 #include <cstdio>
 
-#include "tools/replay/json.h"
+#include "session/json.h"
 
-namespace vz::replay {
+namespace vz::session {
 namespace {
 
 // Left, Top, Width, Height and Visible, then whatever the kind adds.
@@ -123,4 +123,4 @@ void AppendTraceLine(std::string& out, std::int64_t tick, long long notices, con
     out += '\n';
 }
 
-}  // namespace vz::replay
+}  // namespace vz::session

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#include "session/session.h"
+
+#include <algorithm>
+
+#include "core/flow.h"
+#include "core/tick.h"
+#include "session/trace.h"
+
+namespace vz::session {
+
+Session::Session(std::uint64_t seed) : seed_(seed), world_(MakeWorld(frame_, seed)) {}
+
+void Session::Play(std::vector<ScriptEvent> events)
+{
+    events_ = std::move(events);
+    next_ = 0;
+}
+
+void Session::RecordTo(LineSink& out, std::string program)
+{
+    recorder_ = std::make_unique<Recorder>(out);
+    program_ = std::move(program);
+}
+
+void Session::TraceTo(LineSink& out, TraceLines lines)
+{
+    trace_ = &out;
+    traceLines_ = lines;
+}
+
+void Session::Load(FrameGeometry atLoad, int twipsPerPixel)
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    frame_.Reset(atLoad, twipsPerPixel);
+    vz::Load(world_);
+    if (recorder_)
+        recorder_->Begin(program_, frame_.Geometry(), frame_.TwipsPerPixel(), seed_);
+    if (traceLines_ == TraceLines::Every)
+        WriteTraceLine();
+}
+
+bool Session::Take(const Input& in)
+{
+    if (ended_ || world_.ExitRequested)
+        return false;
+    if (recorder_)
+        recorder_->Take(ticks_, in);
+    Deliver(world_, in);
+    return !world_.ExitRequested;
+}
+
+bool Session::DeliverDue()
+{
+    const auto due = [this](std::size_t i) { return i < events_.size() && events_[i].tick <= ticks_; };
+    // The last line is the state after these ticks, before any event of
+    // theirs: once "Exit" is among them nothing more is written.
+    if (traceLines_ == TraceLines::Last && !lastLineWritten_) {
+        for (std::size_t i = next_; due(i); ++i) {
+            if (events_[i].input.kind == Input::Kind::MenuExit) {
+                WriteTraceLine();
+                lastLineWritten_ = true;
+                break;
+            }
+        }
+    }
+    while (due(next_)) {
+        if (!Take(events_[next_++].input))
+            return false;
+    }
+    return !world_.ExitRequested;
+}
+
+void Session::Tick()
+{
+    RunTick(world_);
+    ++ticks_;
+    if (traceLines_ == TraceLines::Every)
+        WriteTraceLine();
+}
+
+void Session::End()
+{
+    if (ended_ || !loaded_)
+        return;
+    ended_ = true;
+    if (recorder_)
+        recorder_->End(ticks_);
+    if (traceLines_ == TraceLines::Last && !lastLineWritten_) {
+        WriteTraceLine();
+        lastLineWritten_ = true;
+    }
+}
+
+void Session::WriteTraceLine()
+{
+    if (!trace_)
+        return;
+    traceLine_.clear();
+    AppendTraceLine(traceLine_, ticks_, frame_.notices, world_);
+    trace_->Write(traceLine_);
+}
+
+void Replay(const Options& options, std::vector<ScriptEvent> events, LineSink& trace)
+{
+    Session s(options.seed);
+    s.Play(std::move(events));
+    s.TraceTo(trace, options.final ? TraceLines::Last : TraceLines::Every);
+    s.Load(options.Frame(), options.pixel);
+    while (s.Ticks() < options.ticks && s.Step()) {
+    }
+    s.End();
+}
+
+}  // namespace vz::session
