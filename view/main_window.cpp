@@ -115,10 +115,7 @@ private:
 };
 
 MainWindow::MainWindow(Options options)
-    : frame_(*this),
-      world_(MakeWorld(frame_)),
-      keys_([this](int code, bool down) { Take(down ? Input::KeyDown(code) : Input::KeyUp(code)); }),
-      trace_(options.trace),
+    : keys_([this](int code, bool down) { Take(down ? Input::KeyDown(code) : Input::KeyUp(code)); }),
       playback_(std::move(options.playback)),
       now_(std::move(options.now)),
       playbackNoticeMs_(options.playbackNoticeMs),
@@ -128,7 +125,12 @@ MainWindow::MainWindow(Options options)
     if (fixedTwips_)
         twips_ = std::clamp(options.twipsPerPixel, 1, kMaxTwipsPerPixel);
     if (options.record)
-        recorder_ = std::make_unique<session::Recorder>(*options.record);
+        session_.RecordTo(*options.record, "vodevevizer " VZ_VERSION);
+    if (options.trace)
+        session_.TraceTo(*options.trace);
+    if (playback_)
+        session_.Play(playback_->events);
+    session_.OnNotice([this](std::string_view text) { ShowNotice(text); });
     playing_ = playback_ != nullptr;
 
     setWindowTitle(QStringLiteral("#VODEVEVIZER"));
@@ -151,7 +153,7 @@ MainWindow::MainWindow(Options options)
     scene_ = new SceneView(*this);
     setCentralWidget(scene_);
 
-    start_ = new QPushButton(QString::fromStdString(world_.cmdStart.Caption), scene_);
+    start_ = new QPushButton(QString::fromStdString(world().cmdStart.Caption), scene_);
     // A focused button would swallow the arrows and click on Space; Alt+S
     // still presses it.
     start_->setFocusPolicy(Qt::NoFocus);
@@ -180,8 +182,8 @@ MainWindow::~MainWindow()
 // The recording says how many ticks the game ran, once the last one ended.
 void MainWindow::EndRecording()
 {
-    if (recorder_ && loaded_ && !inTick_)
-        recorder_->End(ticks_);
+    if (!inTick_)
+        session_.End();
 }
 
 QWidget* MainWindow::scene() const { return scene_; }
@@ -221,8 +223,8 @@ void MainWindow::SetClientSize(QSize size)
 {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     scene_->setFixedSize(size);
-    start_->setGeometry(Pixels(world_.cmdStart.Left, twips_), Pixels(world_.cmdStart.Top, twips_),
-                        Pixels(world_.cmdStart.Width, twips_), Pixels(world_.cmdStart.Height, twips_));
+    start_->setGeometry(Pixels(world().cmdStart.Left, twips_), Pixels(world().cmdStart.Top, twips_),
+                        Pixels(world().cmdStart.Width, twips_), Pixels(world().cmdStart.Height, twips_));
 }
 
 // Wholly on the screen's available area, centred where there is room.
@@ -318,14 +320,10 @@ void MainWindow::EnsureLoaded()
     originX = std::max(originX, real.x - std::numeric_limits<std::int16_t>::max() / twips_);
     follower_ = std::make_unique<FrameFollower>(twips_, originX);
     if (playback_)
-        frame_.Reset(playback_->frame, playback_->twipsPerPixel);
+        session_.Load(playback_->frame, playback_->twipsPerPixel);
     else
-        frame_.Reset(follower_->ToModel(real), twips_);
-    follower_->Start(real, frame_.Geometry());
-    Load(world_);
-    if (recorder_)
-        recorder_->Begin("vodevevizer " VZ_VERSION, frame_.Geometry(), frame_.TwipsPerPixel());
-    WriteTrace();
+        session_.Load(follower_->ToModel(real), twips_);
+    follower_->Start(real, session_.frame().Geometry());
     SyncWidgets();
     scene_->ShowChanges();
     clock_.Start(now_());
@@ -354,10 +352,7 @@ void MainWindow::Take(const Input& in)
 bool MainWindow::Give(const Input& in)
 {
     quietLeft_ = 0;  // what was looked at ahead had no input
-    if (recorder_)
-        recorder_->Take(ticks_, in);
-    Deliver(world_, in);
-    if (!world_.ExitRequested)
+    if (session_.Take(in))
         return true;
     close();
     return false;
@@ -367,12 +362,12 @@ void MainWindow::DeliverPlayback()
 {
     if (!playing_)
         return;
-    const auto& events = playback_->events;
-    while (nextEvent_ < events.size() && events[nextEvent_].tick <= ticks_) {
-        if (!Give(events[nextEvent_++].input))
-            return;
+    quietLeft_ = 0;
+    if (!session_.DeliverDue()) {
+        close();
+        return;
     }
-    if (nextEvent_ == events.size())
+    if (!session_.Playing())
         playing_ = false;  // the player takes over from here
 }
 
@@ -388,7 +383,7 @@ void MainWindow::FollowModel()
     QWindow* h = windowHandle();
     if (!h)
         return;
-    const std::optional<PixelFrame> want = follower_->Follow(frame_.Geometry());
+    const std::optional<PixelFrame> want = follower_->Follow(session_.frame().Geometry());
     if (!want)
         return;
     // Asked for by the client area, in one request: the frame's borders stay
@@ -412,7 +407,6 @@ void MainWindow::ShowNotice(std::string_view text)
                     QMessageBox::Ok, this);
     box.setWindowModality(Qt::NonModal);
     notice_ = &box;
-    ++notices_;
     if (playback_ && playing_)
         QTimer::singleShot(playbackNoticeMs_, &box, &QMessageBox::accept);
     QEventLoop loop;
@@ -448,10 +442,8 @@ void MainWindow::TickOnce()
     if (closing_)
         return;
     inTick_ = true;
-    RunTick(world_);
+    session_.Tick();  // its trace line too
     inTick_ = false;
-    ++ticks_;
-    WriteTrace();
     if (closing_) {
         EndRecording();  // closed while the notice box held this tick
         return;
@@ -469,7 +461,7 @@ void MainWindow::TickOnce()
     if (catchingUp_ && Resting() && clock_.Behind(now_()))
         return;
     const bool changed = scene_->ShowChanges();
-    if (quietLeft_ == 0 && !changed && !AtRest(world_) && QuietAhead())
+    if (quietLeft_ == 0 && !changed && !AtRest(world()) && QuietAhead())
         quietLeft_ = kQuietTicks;
 }
 
@@ -480,29 +472,21 @@ bool MainWindow::QuietAhead()
 {
     if (playing_ || keys_.Holding() || releaseAfterTick_)
         return false;  // an input is due at a tick of its own
-    HeadlessFrame frame(frame_.Width(), frame_.Height(), frame_.Left(), frame_.TwipsPerPixel());
-    World ahead = world_;
+    const WindowFrame& model = session_.frame();
+    HeadlessFrame frame(model.Width(), model.Height(), model.Left(), model.TwipsPerPixel());
+    World ahead = world();
     ahead.frame = &frame;
     for (int k = 0; k < kQuietTicks; ++k) {
         RunTick(ahead);
-        if (frame.Notices() != 0 || !(frame.Geometry() == frame_.Geometry()) ||
-            ahead.cmdStart.Visible != world_.cmdStart.Visible || ahead.ExitRequested || !scene_->Shows(ahead))
+        if (frame.Notices() != 0 || !(frame.Geometry() == model.Geometry()) ||
+            ahead.cmdStart.Visible != world().cmdStart.Visible || ahead.ExitRequested || !scene_->Shows(ahead))
             return false;
     }
     return true;
 }
 
 // A recording that plays shows its inputs on the beat, as they were played.
-bool MainWindow::Resting() const { return !playing_ && (AtRest(world_) || quietLeft_ > 0); }
-
-void MainWindow::WriteTrace()
-{
-    if (!trace_)
-        return;
-    traceLine_.clear();
-    session::AppendTraceLine(traceLine_, ticks_, notices_, world_);
-    trace_->Write(traceLine_);
-}
+bool MainWindow::Resting() const { return !playing_ && (AtRest(world()) || quietLeft_ > 0); }
 
 void MainWindow::OnTimer()
 {
@@ -557,8 +541,8 @@ void MainWindow::OnExit()
 
 void MainWindow::SyncWidgets()
 {
-    if (start_->isVisible() != world_.cmdStart.Visible)
-        start_->setVisible(world_.cmdStart.Visible);
+    if (start_->isVisible() != world().cmdStart.Visible)
+        start_->setVisible(world().cmdStart.Visible);
 }
 
 void MainWindow::TakeKeyFocus()

@@ -26,6 +26,7 @@
 #include "core/world.h"
 #include "session/recording.h"
 #include "session/script.h"
+#include "session/session.h"
 #include "view/frame_follower.h"
 #include "view/key_filter.h"
 #include "view/scene_painter.h"
@@ -85,9 +86,9 @@ public:
     // recording plays (all but Exit).
     void Take(const Input& in);
 
-    World& world() { return world_; }
-    const World& world() const { return world_; }
-    const WindowFrame& frameModel() const { return frame_; }
+    World& world() { return session_.world(); }
+    const World& world() const { return session_.world(); }
+    const WindowFrame& frameModel() const { return session_.frame(); }
     const SceneImages& images() const { return images_; }
     QWidget* scene() const;
     QPushButton* startButton() const { return start_; }
@@ -95,7 +96,7 @@ public:
     QAction* exitAction() const { return exit_; }
     // The notice box while it is open, otherwise null.
     QMessageBox* notice() const { return notice_; }
-    std::int64_t ticks() const { return ticks_; }
+    std::int64_t ticks() const { return session_.Ticks(); }
     int twipsPerPixel() const { return twips_; }
     bool playing() const { return playing_; }
     // The real window's outer frame, in pixels.
@@ -117,16 +118,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // The world's frame: the model, with the notice box of this window.
-    class Frame final : public WindowFrame {
-    public:
-        explicit Frame(MainWindow& owner) : WindowFrame({}), owner_(owner) {}
-        void ShowNotice(std::string_view text) override { owner_.ShowNotice(text); }
-
-    private:
-        MainWindow& owner_;
-    };
-
     void ShowNotice(std::string_view text);
     void OnTimer();
     void OnSettle();
@@ -147,12 +138,10 @@ private:
     void TakeKeyFocus();
     bool Give(const Input& in);
     void DeliverPlayback();
-    void WriteTrace();
     void EndRecording();
     QSize ClientSize() const;
 
-    Frame frame_;
-    World world_;
+    session::Session session_;
     SceneImages images_;
     KeyFilter keys_;
     TickClock clock_;
@@ -165,12 +154,9 @@ private:
     QAction* exit_ = nullptr;
     QPointer<QMessageBox> notice_;
     std::unique_ptr<FrameFollower> follower_;
-    std::unique_ptr<session::Recorder> recorder_;
-    session::LineFile* trace_;
     std::shared_ptr<const Playback> playback_;
     std::function<TickClock::Clock::time_point()> now_;
     int playbackNoticeMs_;
-    std::size_t nextEvent_ = 0;
 
     bool autoTick_;
     bool fixedTwips_;
@@ -185,12 +171,9 @@ private:
     PixelFrame lastSettle_{};
     QMargins decorations_;  // the window manager's frame around the window, at load
     int stableLooks_ = 0;
-    std::int64_t ticks_ = 0;
     int quietLeft_ = 0;  // ticks ahead known to change nothing on screen
     bool catchingUp_ = false;  // running a resting window's ticks in a batch
     bool wakeOnBeat_ = false;  // an input came: the next tick, at least, on the beat
-    long long notices_ = 0;
-    std::string traceLine_;
 };
 
 }  // namespace vz::view
