@@ -30,7 +30,7 @@
 #include "view/frame_follower.h"
 #include "view/key_filter.h"
 #include "view/scene_painter.h"
-#include "view/tick_clock.h"
+#include "session/tick_clock.h"
 
 class QAction;
 class QPushButton;
@@ -38,6 +38,7 @@ class QPushButton;
 namespace vz::view {
 
 class SceneView;
+using session::TickClock;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace vz::view {
+namespace vz::session {
 
 class TickClock {
 public:
@@ -65,4 +65,4 @@ private:
     Clock::time_point last_{};
 };
 
-}  // namespace vz::view
+}  // namespace vz::session

@@ -1,6 +1,6 @@
-#include "view/tick_clock.h"
+#include "session/tick_clock.h"
 
-namespace vz::view {
+namespace vz::session {
 
 void TickClock::Start(Clock::time_point now)
 {
@@ -25,4 +25,4 @@ int TickClock::DelayMs(Clock::time_point now) const
     return static_cast<int>((left + microseconds(500)) / milliseconds(1));
 }
 
-}  // namespace vz::view
+}  // namespace vz::session

@@ -1,10 +1,10 @@
-#include "view/tick_clock.h"
+#include "session/tick_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace vz::view {
+namespace vz::session {
 namespace {
 
 using namespace std::chrono;
@@ -125,4 +125,4 @@ TEST(TickClock, NeverArmsANegativeDelay)
 }
 
 }  // namespace
-}  // namespace vz::view
+}  // namespace vz::session
