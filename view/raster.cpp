@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: MIT
+#include "view/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vz::view {
+namespace {
+
+using Wide = __int128;  // ellipse equations of boxes up to the draw list's far edge
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// The largest m with m * m <= q.
+std::int64_t Isqrt(Wide q)
+{
+    auto m = static_cast<std::int64_t>(std::sqrt(static_cast<double>(q)));
+    while (m > 0 && Wide(m) * m > q)
+        --m;
+    while (Wide(m + 1) * (m + 1) <= q)
+        ++m;
+    return m;
+}
+
+// An ellipse's bounding box in half pixels, so that a circle centred in an
+// odd-sized box is exact.
+struct HalfBox {
+    std::int64_t left = 0, top = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    HalfBox Grown(std::int64_t by) const { return {left - by, top - by, width + 2 * by, height + 2 * by}; }
+};
+
+HalfBox RoundBox(const DrawItem& it)
+{
+    const std::int64_t w = it.box.width, h = it.box.height;
+    if (it.kind != DrawItem::Kind::Circle)
+        return {2 * std::int64_t(it.box.left), 2 * std::int64_t(it.box.top), 2 * w, 2 * h};
+    const std::int64_t d = std::min(w, h);
+    return {2 * std::int64_t(it.box.left) + (w - d), 2 * std::int64_t(it.box.top) + (h - d), 2 * d, 2 * d};
+}
+
+// Rows [first, last] that hold a pixel centre of the ellipse.
+struct Rows {
+    std::int64_t first, last;
+};
+Rows RowsOf(const HalfBox& b)
+{
+    // In quarter pixels: the centre at 2 * left + width, pixel centres at 4j + 2.
+    const std::int64_t cy = 2 * b.top + b.height;
+    return {CeilDiv(cy - b.height - 2, 4), FloorDiv(cy + b.height - 2, 4)};
+}
+
+// The pixels of row `y` whose centres lie on or inside the ellipse, [x0, x1);
+// false for none.
+bool RowSpan(const HalfBox& b, std::int64_t y, std::int64_t& x0, std::int64_t& x1)
+{
+    if (b.Empty())
+        return false;
+    // (dx / width)^2 + (dy / height)^2 <= 1 in quarter pixels, whose radii
+    // are the half-pixel width and height.
+    const Wide w = b.width, h = b.height;
+    const Wide dy = 4 * y + 2 - (2 * b.top + b.height);
+    const Wide room = w * w * (h * h - dy * dy);
+    if (room < 0)
+        return false;
+    const std::int64_t m = Isqrt(room / (h * h));  // the largest |dx|
+    const std::int64_t cx = 2 * b.left + b.width;
+    x0 = CeilDiv(cx - 2 - m, 4);
+    x1 = FloorDiv(cx - 2 + m, 4) + 1;
+    return x0 < x1;
+}
+
+void PutClamped(const SpanSink& put, std::int64_t y, std::int64_t x0, std::int64_t x1)
+{
+    constexpr std::int64_t kFar = std::int64_t(1) << 30;
+    if (x0 < x1)
+        put(static_cast<int>(y), static_cast<int>(std::max(x0, -kFar)), static_cast<int>(std::min(x1, kFar)));
+}
+
+DeviceRect Intersected(const DeviceRect& a, const DeviceRect& b)
+{
+    const int l = std::max(a.left, b.left), t = std::max(a.top, b.top);
+    const int r = std::min(a.left + a.width, b.left + b.width), btm = std::min(a.top + a.height, b.top + b.height);
+    return r > l && btm > t ? DeviceRect{l, t, r - l, btm - t} : DeviceRect{};
+}
+
+// One scanline's worth of fills within the clip.
+class Canvas {
+public:
+    Canvas(Pixels& frame, const DeviceRect& clip, Hatch hatch) : f_(frame), clip_(clip), hatch_(hatch) {}
+
+    void Solid(int y, int x0, int x1, Rgb c)
+    {
+        if (!Clip(y, x0, x1))
+            return;
+        std::uint8_t* p = f_.Row(y) + std::size_t(x0) * 4;
+        for (int x = x0; x < x1; ++x, p += 4)
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+    }
+
+    // A hatch's lines in `c`, the gaps left as they are. The tiles repeat
+    // from the client area's top-left pixel.
+    void Hatched(int y, int x0, int x1, Rgb c, FillStyle style)
+    {
+        if (!Clip(y, x0, x1) || hatch_.period <= 0)
+            return;
+        std::uint8_t* p = f_.Row(y) + std::size_t(x0) * 4;
+        const int ty = y % hatch_.period;
+        for (int x = x0; x < x1; ++x, p += 4)
+            if (HatchInks(style, hatch_, x % hatch_.period, ty))
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+    }
+
+    void Fill(int y, int x0, int x1, Rgb c, FillStyle style)
+    {
+        if (style == FillStyle::Solid)
+            Solid(y, x0, x1, c);
+        else
+            Hatched(y, x0, x1, c, style);
+    }
+
+    void Rect(const DeviceRect& r, Rgb c, FillStyle style)
+    {
+        for (int y = std::max(r.top, clip_.top); y < std::min(r.top + r.height, clip_.top + clip_.height); ++y)
+            Fill(y, r.left, r.left + r.width, c, style);
+    }
+
+    void Picture(const DeviceRect& at, const Pixels& pic)
+    {
+        const DeviceRect r = Intersected(DeviceRect{at.left, at.top, pic.width, pic.height}, clip_);
+        for (int y = r.top; y < r.top + r.height; ++y) {
+            const std::uint8_t* s = pic.Row(y - at.top) + std::size_t(r.left - at.left) * 4;
+            std::uint8_t* d = f_.Row(y) + std::size_t(r.left) * 4;
+            for (int x = 0; x < r.width; ++x, s += 4, d += 4)
+                Blend(d, s);
+        }
+    }
+
+    // Black ink of `coverage` over the box.
+    void Ink(const DeviceRect& box, const std::vector<std::uint8_t>& coverage)
+    {
+        if (coverage.size() != std::size_t(box.width) * std::size_t(box.height))
+            return;
+        const DeviceRect r = Intersected(box, clip_);
+        for (int y = r.top; y < r.top + r.height; ++y) {
+            const std::uint8_t* a = coverage.data() + std::size_t(y - box.top) * std::size_t(box.width) +
+                                    std::size_t(r.left - box.left);
+            std::uint8_t* d = f_.Row(y) + std::size_t(r.left) * 4;
+            for (int x = 0; x < r.width; ++x, d += 4) {
+                const std::uint8_t ink[4] = {0, 0, 0, a[x]};
+                Blend(d, ink);
+            }
+        }
+    }
+
+private:
+    bool Clip(int y, int& x0, int& x1) const
+    {
+        if (y < clip_.top || y >= clip_.top + clip_.height)
+            return false;
+        x0 = std::max(x0, clip_.left);
+        x1 = std::min(x1, clip_.left + clip_.width);
+        return x0 < x1;
+    }
+
+    Pixels& f_;
+    DeviceRect clip_;
+    Hatch hatch_;
+};
+
+// The outline of a rectangle: half outside the box, the other half (the
+// larger one, if odd) inside.
+void RectangleOutline(Canvas& c, const DeviceRect& r, int width, Rgb colour)
+{
+    const int out = width / 2, in = width - out;
+    const DeviceRect outer = r.Grown(out);
+    const DeviceRect inner{r.left + in, r.top + in, r.width - 2 * in, r.height - 2 * in};
+    if (inner.Empty()) {
+        c.Rect(outer, colour, FillStyle::Solid);
+        return;
+    }
+    const int innerRight = inner.left + inner.width, innerBottom = inner.top + inner.height;
+    const int outerRight = outer.left + outer.width, outerBottom = outer.top + outer.height;
+    c.Rect({outer.left, outer.top, outer.width, inner.top - outer.top}, colour, FillStyle::Solid);
+    c.Rect({outer.left, innerBottom, outer.width, outerBottom - innerBottom}, colour, FillStyle::Solid);
+    c.Rect({outer.left, inner.top, inner.left - outer.left, inner.height}, colour, FillStyle::Solid);
+    c.Rect({innerRight, inner.top, outerRight - innerRight, inner.height}, colour, FillStyle::Solid);
+}
+
+}  // namespace
+
+bool Pixels::Opaque() const
+{
+    for (std::size_t i = 3; i < bytes.size(); i += 4)
+        if (bytes[i] != 255)
+            return false;
+    return true;
+}
+
+void Premultiply(std::uint8_t* p, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+        const unsigned a = p[3];
+        for (int c = 0; c < 3; ++c)
+            p[c] = ByteMul(p[c], a);
+    }
+}
+
+int PictureScale(const PictureFile& file, int width, int height)
+{
+    int scale = 1;
+    while (scale < 3 && (file.width * scale < width || file.height * scale < height))
+        ++scale;
+    return scale;
+}
+
+void ScalePicture(const Pixels& src, int width, int height, Pixels& out)
+{
+    out.width = std::max(0, width);
+    out.height = std::max(0, height);
+    out.bytes.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 0);
+    if (out.bytes.empty() || src.width <= 0 || src.height <= 0)
+        return;
+    // Along one axis, new pixel k covers old [k * S / D, (k + 1) * S / D);
+    // counted in 1/D of an old pixel, old pixel i spans [i * D, (i + 1) * D)
+    // and the shares of each new pixel add up to S.
+    struct Share {
+        int from;
+        std::int64_t weight;
+    };
+    const auto shares = [](int s, int d) {
+        std::vector<std::vector<Share>> all(std::size_t(d), std::vector<Share>{});
+        for (int k = 0; k < d; ++k) {
+            const std::int64_t lo = std::int64_t(k) * s, hi = lo + s;
+            for (std::int64_t i = lo / d; i * d < hi; ++i) {
+                const std::int64_t w = std::min(hi, (i + 1) * d) - std::max(lo, i * d);
+                if (w > 0)
+                    all[std::size_t(k)].push_back({static_cast<int>(i), w});
+            }
+        }
+        return all;
+    };
+    const auto across = shares(src.width, out.width), down = shares(src.height, out.height);
+    const std::uint64_t total = std::uint64_t(src.width) * std::uint64_t(src.height);
+    std::vector<std::uint64_t> row(std::size_t(out.width) * 4), sum(std::size_t(out.width) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (const Share& v : down[std::size_t(y)]) {
+            const std::uint8_t* s = src.Row(v.from);
+            for (int x = 0; x < out.width; ++x) {
+                std::uint64_t acc[4] = {0, 0, 0, 0};
+                for (const Share& h : across[std::size_t(x)]) {
+                    const std::uint8_t* p = s + std::size_t(h.from) * 4;
+                    for (int c = 0; c < 4; ++c)
+                        acc[c] += std::uint64_t(h.weight) * p[c];
+                }
+                for (int c = 0; c < 4; ++c)
+                    sum[std::size_t(x) * 4 + std::size_t(c)] += std::uint64_t(v.weight) * acc[c];
+            }
+        }
+        std::uint8_t* d = out.Row(y);
+        for (std::size_t i = 0; i < sum.size(); ++i)
+            d[i] = static_cast<std::uint8_t>((sum[i] + total / 2) / total);
+    }
+}
+
+void InteriorSpans(const DrawItem& it, const SpanSink& put)
+{
+    const HalfBox b = RoundBox(it);
+    if (b.Empty())
+        return;
+    const Rows rows = RowsOf(b);
+    std::int64_t x0 = 0, x1 = 0;
+    for (std::int64_t y = rows.first; y <= rows.last; ++y)
+        if (RowSpan(b, y, x0, x1))
+            PutClamped(put, y, x0, x1);
+}
+
+void OutlineSpans(const DrawItem& it, const SpanSink& put)
+{
+    const int width = it.outlineWidth;
+    if (width <= 0)
+        return;
+    const int out = width / 2, in = width - out;
+    const HalfBox b = RoundBox(it);
+    if (b.Empty())
+        return;
+    const HalfBox outer = b.Grown(2 * out), inner = b.Grown(-2 * in);
+    const Rows rows = RowsOf(outer);
+    std::int64_t a0 = 0, a1 = 0, h0 = 0, h1 = 0;
+    for (std::int64_t y = rows.first; y <= rows.last; ++y) {
+        if (!RowSpan(outer, y, a0, a1))
+            continue;
+        if (!RowSpan(inner, y, h0, h1)) {
+            PutClamped(put, y, a0, a1);
+            continue;
+        }
+        PutClamped(put, y, a0, std::min(h0, a1));
+        PutClamped(put, y, std::max(h1, a0), a1);
+    }
+}
+
+bool FrameRaster::Covers(const DrawItem& it, const DeviceRect& clip)
+{
+    if (it.kind != DrawItem::Kind::Picture || Intersected(it.box, clip) != clip)
+        return false;
+    const Pixels* p = Sized(it.depth, it.picture, it.box.width, it.box.height);
+    return p && p->Opaque();
+}
+
+const Pixels* FrameRaster::Sized(int depth, Picture pic, int width, int height)
+{
+    int scale = PictureScale(FileOf(pic), width, height);
+    while (scale > 1 && !pictures_(pic, scale))
+        --scale;
+    const Pixels* source = pictures_(pic, scale);
+    if (!source || (source->width == width && source->height == height))
+        return source;
+    Scaled& s = scaled_[std::size_t(std::clamp(depth, 0, kSceneObjects - 1))];
+    if (s.pixels.bytes.empty() || s.pic != pic || s.scale != scale || s.pixels.width != width ||
+        s.pixels.height != height) {
+        s.pic = pic;
+        s.scale = scale;
+        ScalePicture(*source, width, height, s.pixels);
+    }
+    return &s.pixels;
+}
+
+void FrameRaster::Draw(const DrawList& list, const DeviceRect& area, Pixels& frame)
+{
+    if (frame.width != list.device.width || frame.height != list.device.height) {
+        frame.width = list.device.width;
+        frame.height = list.device.height;
+        frame.bytes.assign(std::size_t(frame.width) * std::size_t(frame.height) * 4, 0);
+    }
+    const DeviceRect clip = Intersected(area, list.device);
+    if (clip.Empty())
+        return;
+    Canvas c(frame, clip, list.hatch);
+
+    // Nothing behind a sheet that covers the whole clip is seen: start there.
+    const auto items = list.Items();
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = items.size(); i-- > 0 && items[i].depth >= DrawList::kTitleSheet;) {
+        if (Covers(items[i], clip)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered)
+        c.Rect(clip, list.background, FillStyle::Solid);
+
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        if (!Reach(it).Intersects(clip))
+            continue;
+        switch (it.kind) {
+        case DrawItem::Kind::Rectangle:
+            c.Rect(it.box, it.fill, it.pattern);
+            if (it.outlineWidth > 0)
+                RectangleOutline(c, it.box, it.outlineWidth, it.outline);
+            break;
+        case DrawItem::Kind::Ellipse:
+        case DrawItem::Kind::Circle:
+            InteriorSpans(it, [&](int y, int x0, int x1) { c.Fill(y, x0, x1, it.fill, it.pattern); });
+            OutlineSpans(it, [&](int y, int x0, int x1) { c.Solid(y, x0, x1, it.outline); });
+            break;
+        case DrawItem::Kind::Picture:
+            if (const Pixels* p = Sized(it.depth, it.picture, it.box.width, it.box.height))
+                c.Picture(it.box, *p);
+            break;
+        case DrawItem::Kind::Label:
+            if (const std::vector<std::uint8_t>* ink = label_ ? label_(it) : nullptr)
+                c.Ink(it.box, *ink);
+            break;
+        }
+    }
+}
+
+}  // namespace vz::view
