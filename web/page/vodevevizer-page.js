@@ -1,0 +1,490 @@
+// SPDX-License-Identifier: MIT
+// The page around the game: it loads the pictures, wakes the game when its
+// ticks fall due, hands it the keys, clicks and menu items, shows the
+// notice box, and puts the frame the game paints on the canvas. Everything
+// the game does happens in the WebAssembly module (web/exports.cpp).
+//
+// The URL may say:
+//   ?play=URL   play the recording at URL back (its trace is kept)
+//   ?speed=N    play a recording back N times as fast (1 to 64)
+//   ?pixel=T    draw at T twips a pixel (1 to 60) instead of fitting the page
+//   ?trace      keep the trace of a live game too
+'use strict';
+
+(() => {
+  // In the game's order of pictures (Picture in core/scene.h).
+  const PICTURES = ['player', 'dead', 'enemy-orange', 'enemy-green', 'enemy-blue', 'widener', 'title', 'howtoplay'];
+  const TITLE = 6;
+  const KEYS = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ' ': 32, Spacebar: 32 };
+  const CLICK = { start: 0, newGame: 1, exit: 2 };
+  const CLIENT_TWIPS = { width: 5490, height: 11700 };
+  const SIDE_PIXELS = 8;
+  const NOTICE_PLAYBACK_MS = 2000;
+
+  const $ = (id) => document.getElementById(id);
+  const params = new URLSearchParams(location.search);
+  const ui = {
+    bar: $('bar'), area: $('area'), canvas: $('scene'), start: $('start'),
+    game: $('game'), items: $('game-items'), newGame: $('new-game'), exit: $('exit'),
+    save: $('save'), openFile: $('open-file'), message: $('message'),
+    notice: $('notice'), noticeText: $('notice-text'),
+  };
+  const context = ui.canvas.getContext('2d', { alpha: false });
+
+  let M = null;           // the WebAssembly module
+  let speed = 1;          // playback speed: game milliseconds a real one
+  let timer = 0;          // the armed wake-up, if any
+  let immediate = false;  // a wake-up posted to run at once
+  let image = null;       // the frame as ImageData over the module's memory
+  let dpr = 1, twips = 15;
+  let running = false;    // ticks may run
+  let firstFrame = 0;
+  let noticeCloser = 0;
+  const decoded = new Map();  // picture file -> {width, height, rgba}
+  const channel = new MessageChannel();
+
+  // The game's clock: the page's milliseconds, faster while a recording
+  // plays back at speed.
+  const clock = () => performance.now() * speed;
+
+  function roundHalfEven(x) {
+    const r = Math.round(x);
+    return Math.abs(x % 1) === 0.5 && r % 2 !== 0 ? r - 1 : r;
+  }
+  const pixels = (t, per) => Math.max(1, roundHalfEven(t / per));
+
+  // 15 twips a pixel where the game fits the page, else the fewest that
+  // fit, as the desktop window picks them for a small screen.
+  function chooseTwips() {
+    const asked = Number(params.get('pixel'));
+    if (Number.isInteger(asked) && asked >= 1 && asked <= 60) return asked;
+    const room = { width: innerWidth, height: innerHeight - ui.bar.offsetHeight };
+    let t = 15;
+    while (t < 60 && (pixels(CLIENT_TWIPS.width, t) + SIDE_PIXELS > room.width ||
+                      pixels(CLIENT_TWIPS.height, t) > room.height)) t++;
+    return t;
+  }
+
+  function say(html) {
+    ui.message.innerHTML = html;
+    ui.message.hidden = !html;
+  }
+
+  // --- pictures ---------------------------------------------------------
+
+  function pictureFile(pic, scale) {
+    return `pictures/${PICTURES[pic]}${scale > 1 ? `@${scale}x` : ''}.png`;
+  }
+
+  async function fetchPicture(file) {
+    if (!decoded.has(file)) {
+      decoded.set(file, (async () => {
+        const response = await fetch(file);
+        if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+        return decodePng(await response.arrayBuffer());
+      })());
+    }
+    return decoded.get(file);
+  }
+
+  function givePicture(pic, scale, p) {
+    const at = M._malloc(p.rgba.length);
+    M.HEAPU8.set(p.rgba, at);
+    M._vz_picture(pic, scale, p.width, p.height, at);
+    M._free(at);
+  }
+
+  // Every file the view needs, the title sheet's first.
+  function neededPictures(ratio) {
+    const files = [];
+    for (let pic = 0; pic < PICTURES.length; pic++) {
+      const needs = M._vz_needs(pic, twips, ratio);
+      for (let scale = 1; scale <= 3; scale++)
+        if (needs & (1 << (scale - 1))) files.push({ pic, scale });
+    }
+    files.sort((a, b) => (b.pic === TITLE) - (a.pic === TITLE));
+    return files;
+  }
+
+  async function loadPictures(list) {
+    await Promise.all(list.map(async ({ pic, scale }) => givePicture(pic, scale, await fetchPicture(pictureFile(pic, scale)))));
+  }
+
+  // --- the frame ----------------------------------------------------------
+
+  function facts() {
+    const f = M.HEAP32.subarray(M._vz_facts() >> 2, (M._vz_facts() >> 2) + 16);
+    return {
+      width: f[0], height: f[1], deviceWidth: f[2], deviceHeight: f[3],
+      startShown: f[4] !== 0, start: { left: f[5], top: f[6], width: f[7], height: f[8] },
+      closed: f[9] !== 0, playing: f[10] !== 0, resting: f[11] !== 0, loaded: f[12] !== 0,
+      stage: `rgb(${f[13]}, ${f[14]}, ${f[15]})`,
+    };
+  }
+
+  // The game area centred under the bar, on whole device pixels so that
+  // each canvas pixel is one device pixel.
+  function place(f) {
+    const snap = (v) => Math.round(v * dpr) / dpr;
+    const width = f.deviceWidth / dpr, height = f.deviceHeight / dpr;
+    ui.area.style.left = `${snap(Math.max(0, (innerWidth - width) / 2))}px`;
+    ui.area.style.top = `${snap(ui.bar.offsetHeight)}px`;
+    ui.area.style.width = `${width}px`;
+    ui.area.style.height = `${height}px`;
+    ui.canvas.style.width = `${width}px`;
+    ui.canvas.style.height = `${height}px`;
+  }
+
+  // Puts what the game painted on the canvas, and the page around it in
+  // step with the game.
+  function present() {
+    const n = M._vz_paint();
+    const f = facts();
+    if (ui.canvas.width !== f.deviceWidth || ui.canvas.height !== f.deviceHeight) {
+      ui.canvas.width = f.deviceWidth;
+      ui.canvas.height = f.deviceHeight;
+      place(f);
+    }
+    if (n > 0) {
+      const at = M._vz_frame(), size = f.deviceWidth * f.deviceHeight * 4;
+      if (!image || image.data.buffer !== M.HEAPU8.buffer || image.data.byteOffset !== at ||
+          image.width !== f.deviceWidth || image.height !== f.deviceHeight)
+        image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, size), f.deviceWidth, f.deviceHeight);
+      const r = M.HEAP32.subarray(M._vz_painted() >> 2, (M._vz_painted() >> 2) + n * 4);
+      for (let i = 0; i < n; i++)
+        context.putImageData(image, 0, 0, r[i * 4], r[i * 4 + 1], r[i * 4 + 2], r[i * 4 + 3]);
+      if (!firstFrame) {
+        firstFrame = performance.now();
+        performance.mark('vodevevizer-first-frame');
+      }
+    }
+    if (document.body.style.backgroundColor !== f.stage) document.body.style.backgroundColor = f.stage;
+    ui.area.hidden = false;
+    const s = f.start;
+    ui.start.hidden = !f.startShown;
+    if (f.startShown) {
+      Object.assign(ui.start.style, { left: `${s.left}px`, top: `${s.top}px`, width: `${s.width}px`, height: `${s.height}px` });
+      ui.start.disabled = !running;
+    }
+    const notice = M._vz_notice();
+    if (notice && !ui.notice.open) showNotice(M.UTF8ToString(notice), f.playing);
+    if (f.closed) ended();
+    return f;
+  }
+
+  // --- time -----------------------------------------------------------------
+
+  function arm(delay) {
+    clearTimeout(timer);
+    timer = 0;
+    if (delay < 0 || !running) return;
+    if (delay === 0) {
+      // At once, without the browser's minimum delay for chained timers.
+      if (!immediate) {
+        immediate = true;
+        channel.port2.postMessage(0);
+      }
+      return;
+    }
+    timer = setTimeout(wake, delay / speed);
+  }
+
+  function wake() {
+    timer = 0;
+    immediate = false;
+    if (!running) return;
+    const delay = M._vz_pulse(clock());
+    present();
+    arm(delay);
+  }
+  channel.port1.onmessage = wake;
+
+  // After an input: show it, and wake when the game says.
+  function after() {
+    present();
+    arm(M._vz_wake(clock()));
+  }
+
+  // --- the notice box -------------------------------------------------------
+
+  function showNotice(text, playing) {
+    ui.noticeText.textContent = text;
+    ui.notice.showModal();
+    // A recording plays on: its notice box closes by itself.
+    if (playing) noticeCloser = setTimeout(() => ui.notice.close(), NOTICE_PLAYBACK_MS / speed);
+  }
+
+  ui.notice.addEventListener('close', () => {
+    clearTimeout(noticeCloser);
+    if (!M) return;
+    M._vz_close_notice(clock());
+    after();
+  });
+  // Escape closes the box as OK does.
+  ui.notice.addEventListener('cancel', () => {});
+
+  function ended() {
+    if (!running) return;
+    running = false;
+    clearTimeout(timer);
+    closeMenu();
+    say('The game has ended. <a href="">Play again</a> &middot; <a href="#" id="save-ended">Save the recording</a>');
+    $('save-ended').addEventListener('click', (e) => { e.preventDefault(); save(); });
+  }
+
+  // --- input ----------------------------------------------------------------
+
+  const menuOpen = () => !ui.items.hidden;
+
+  function gameKey(e) {
+    if (e.altKey || e.ctrlKey || e.metaKey) return 0;
+    return KEYS[e.key] || (e.code === 'Space' ? 32 : 0);
+  }
+
+  function onKey(e, down) {
+    if (!M || !running || ui.notice.open) {
+      // The notice box lets every key go when it closes.
+      return;
+    }
+    if (menuOpen()) {
+      if (down) menuKey(e);
+      return;
+    }
+    const code = gameKey(e);
+    if (!code) return;
+    e.preventDefault();
+    M._vz_key(code, down ? 1 : 0, e.timeStamp, clock());
+    after();
+  }
+  addEventListener('keydown', (e) => onKey(e, true), true);
+  addEventListener('keyup', (e) => onKey(e, false), true);
+
+  // Keys held when the page loses the keyboard are let go.
+  function lostFocus() {
+    if (M && running) {
+      M._vz_lost_focus(clock());
+      after();
+    }
+  }
+  addEventListener('blur', lostFocus);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) lostFocus(); });
+
+  function click(what) {
+    if (!M || (!running && what !== CLICK.exit)) return;
+    M._vz_click(what, clock());
+    after();
+  }
+
+  ui.start.addEventListener('mousedown', (e) => e.preventDefault());  // the keys stay the game's
+  ui.start.addEventListener('click', () => {
+    ui.start.blur();
+    click(CLICK.start);
+  });
+
+  // The "Game" menu.
+  function openMenu() {
+    lostFocus();  // as a desktop menu takes the keyboard
+    ui.items.hidden = false;
+    ui.game.setAttribute('aria-expanded', 'true');
+    ui.newGame.focus();
+  }
+  function closeMenu() {
+    if (!menuOpen()) return;
+    ui.items.hidden = true;
+    ui.game.setAttribute('aria-expanded', 'false');
+    if (document.activeElement && ui.bar.contains(document.activeElement)) document.activeElement.blur();
+  }
+  function menuKey(e) {
+    const items = [ui.newGame, ui.exit];
+    const at = items.indexOf(document.activeElement);
+    if (e.key === 'Escape') {
+      e.preventDefault();
+      closeMenu();
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      e.preventDefault();
+      items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
+    }
+  }
+  ui.game.addEventListener('mousedown', (e) => e.preventDefault());
+  ui.game.addEventListener('click', () => (menuOpen() ? closeMenu() : openMenu()));
+  document.addEventListener('mousedown', (e) => {
+    if (menuOpen() && !ui.items.contains(e.target) && e.target !== ui.game) closeMenu();
+  });
+  ui.newGame.addEventListener('click', () => {
+    closeMenu();
+    click(CLICK.newGame);
+  });
+  ui.exit.addEventListener('click', () => {
+    closeMenu();
+    click(CLICK.exit);
+  });
+
+  // --- recordings -----------------------------------------------------------
+
+  function recording() {
+    return M ? M.UTF8ToString(M._vz_recording()) : '';
+  }
+
+  function save() {
+    const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([recording()], { type: 'text/plain' }));
+    link.download = `vodevevizer-${stamp}.rec`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+  ui.save.addEventListener('mousedown', (e) => e.preventDefault());
+  ui.save.addEventListener('click', save);
+
+  ui.openFile.addEventListener('change', async () => {
+    const file = ui.openFile.files[0];
+    ui.openFile.value = '';
+    if (file) begin({ text: await file.text(), name: file.name });
+  });
+
+  function trace() {
+    if (!M) return '';
+    const size = M._vz_trace_size();
+    return new TextDecoder().decode(M.HEAPU8.subarray(M._vz_trace(), M._vz_trace() + size));
+  }
+
+  // --- a game ---------------------------------------------------------------
+
+  let ready = null, readyResolve = null;
+  function resetReady() {
+    ready = new Promise((resolve) => (readyResolve = resolve));
+  }
+  resetReady();
+
+  // Starts a game anew: a live one, or the playback of `play`.
+  async function begin(play) {
+    running = false;
+    clearTimeout(timer);
+    clearTimeout(noticeCloser);
+    if (ui.notice.open) ui.notice.close();
+    closeMenu();
+    say('');
+    M._vz_new();
+    speed = 1;
+    if (play) {
+      const name = M._malloc(M.lengthBytesUTF8(play.name) + 1), text = M._malloc(M.lengthBytesUTF8(play.text) + 1);
+      M.stringToUTF8(play.name, name, M.lengthBytesUTF8(play.name) + 1);
+      M.stringToUTF8(play.text, text, M.lengthBytesUTF8(play.text) + 1);
+      const ok = M._vz_play(text, name);
+      M._free(name);
+      M._free(text);
+      if (!ok) {
+        say(`This recording cannot be played: ${escapeHtml(M.UTF8ToString(M._vz_text()))}. <a href="?">Play a game</a>`);
+        return;
+      }
+      const asked = Number(params.get('speed'));
+      if (asked >= 1 && asked <= 64) speed = asked;
+    }
+    if (play || params.has('trace')) M._vz_keep_trace();
+    twips = chooseTwips();
+    dpr = window.devicePixelRatio || 1;
+    M._vz_view(twips, dpr);
+    const wanted = neededPictures(dpr);
+    const titleFirst = wanted.filter((w) => w.pic === TITLE);
+    const rest = loadPictures(wanted.filter((w) => w.pic !== TITLE));
+    await loadPictures(titleFirst);
+    const left = Math.round((innerWidth - (pixels(CLIENT_TWIPS.width, twips) + SIDE_PIXELS)) / 2);
+    M._vz_load(twips, left);
+    image = null;
+    present();
+    await rest;
+    present();
+    running = true;
+    M._vz_start(clock());
+    arm(M._vz_wake(clock()));
+    present();
+    readyResolve();
+  }
+
+  function escapeHtml(s) {
+    return s.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+  }
+
+  // A new density (the page zoomed, or moved to another screen): the
+  // pictures it needs, then the frame anew.
+  function watchDensity() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    query.addEventListener('change', async () => {
+      watchDensity();
+      if (!M || !facts().loaded) return;
+      const next = window.devicePixelRatio || 1;
+      await loadPictures(neededPictures(next));
+      dpr = next;
+      M._vz_view(twips, dpr);
+      ui.canvas.width = 0;  // placed anew
+      present();
+    }, { once: true });
+  }
+
+  addEventListener('resize', () => {
+    if (M && facts().loaded) place(facts());
+  });
+
+  // The score label's caption, drawn in the browser's sans serif into the
+  // label's box: black on nothing, one byte of coverage a pixel.
+  const captionCanvas = document.createElement('canvas');
+  function drawCaption(text, fontPx, width, height, coverage) {
+    captionCanvas.width = Math.max(1, width);
+    captionCanvas.height = Math.max(1, height);
+    const c = captionCanvas.getContext('2d', { willReadFrequently: true });
+    c.clearRect(0, 0, width, height);
+    c.font = `${fontPx}px "MS Sans Serif", sans-serif`;
+    c.textAlign = 'center';
+    c.textBaseline = 'alphabetic';
+    c.fillStyle = '#000';
+    const m = c.measureText(text);
+    c.fillText(text, width / 2, Math.round(m.fontBoundingBoxAscent));
+    const data = c.getImageData(0, 0, width, height).data;
+    for (let i = 0, n = width * height; i < n; i++) M.HEAPU8[coverage + i] = data[i * 4 + 3];
+  }
+
+  // What scripts and tests may ask the page.
+  window.vodevevizer = {
+    get ready() { return ready; },
+    // The trace lines so far, as the replay tool prints them.
+    trace: () => trace().split('\n').filter((line) => line !== ''),
+    traceText: trace,
+    // The recording so far, closed with the ticks run so far.
+    recording,
+    ticks: () => (M ? M._vz_ticks() : 0),
+    caption: () => (M ? M.UTF8ToString(M._vz_caption()) : ''),
+    state: () => {
+      if (!M) return null;
+      const f = facts();
+      return {
+        loaded: f.loaded, closed: f.closed, playing: f.playing, resting: f.resting, startShown: f.startShown,
+        notice: ui.notice.open ? ui.noticeText.textContent : null, twipsPerPixel: twips, ratio: dpr,
+        width: f.width, height: f.height,
+      };
+    },
+    firstFrame: () => firstFrame,
+    // Plays a recording's text back, as opening its file does.
+    play: (text, name = 'recording.rec') => {
+      resetReady();
+      begin({ text, name });
+      return ready;
+    },
+  };
+
+  async function main() {
+    try {
+      const playUrl = params.get('play');
+      const recorded = playUrl ? fetch(playUrl).then(async (r) => {
+        if (!r.ok) throw new Error(`${playUrl}: ${r.status} ${r.statusText}`);
+        return { text: await r.text(), name: playUrl };
+      }) : null;
+      M = await createVodevevizer({ drawCaption });
+      watchDensity();
+      await begin(recorded ? await recorded : null);
+    } catch (e) {
+      say(`The game could not start: ${escapeHtml(String(e.message || e))}`);
+      throw e;
+    }
+  }
+  main();
+})();
