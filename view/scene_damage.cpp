@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "view/scene_damage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -80,13 +81,16 @@ QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qre
                 ++j;
             }
         }
-        const QRegion overTitle = SteadyCover(shown.Find(DrawList::kHowToPlaySheet),
-                                              next.Find(DrawList::kHowToPlaySheet), images_);
-        const QRegion overScene =
-            overTitle + SteadyCover(shown.Find(DrawList::kTitleSheet), next.Find(DrawList::kTitleSheet), images_);
-        // Less what a sheet that stays in front hides.
-        dirty = (UnionOf(moved_[0]) - overScene) + (UnionOf(moved_[1]) - overTitle) + UnionOf(moved_[2]);
-        dirty &= ToQRect(next.device);
+        // A still frame needs no region built.
+        if (std::any_of(moved_.begin(), moved_.end(), [](const auto& m) { return !m.empty(); })) {
+            const QRegion overTitle = SteadyCover(shown.Find(DrawList::kHowToPlaySheet),
+                                                  next.Find(DrawList::kHowToPlaySheet), images_);
+            const QRegion overScene = overTitle + SteadyCover(shown.Find(DrawList::kTitleSheet),
+                                                              next.Find(DrawList::kTitleSheet), images_);
+            // Less what a sheet that stays in front hides.
+            dirty = (UnionOf(moved_[0]) - overScene) + (UnionOf(moved_[1]) - overTitle) + UnionOf(moved_[2]);
+            dirty &= ToQRect(next.device);
+        }
     }
     shown_ = 1 - shown_;
     valid_ = true;
