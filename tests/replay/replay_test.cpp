@@ -115,6 +115,38 @@ TEST(Replay, ExitStopsAfterTheLineOfItsTick)
     EXPECT_EQ(last[0], lines.back());
 }
 
+// With --final the one line is the last line of the whole trace, the state
+// before the events of Exit's tick, whatever those events change.
+TEST(Replay, FinalIsTheLastLineWhenExitSharesItsTick)
+{
+    const struct {
+        const char* what;
+        const char* script;
+        const char* tick;
+    } cases[] = {
+        {"keys", "0 start\n0 start\n50 down 39\n50 down 32\n50 menu-exit\n", "50"},
+        {"start", "0 start\n50 start\n50 menu-exit\n", "50"},
+        {"new game", "0 start\n0 start\n50 down 37\n50 menu-start\n50 menu-exit\n", "50"},
+        {"frame", "0 start\n0 start\n50 frame 6000 12000 3000\n50 menu-exit\n", "50"},
+        {"every kind", "0 start\n50 start\n50 down 39\n50 frame 6000 12000 3000\n50 menu-exit\n",
+         "50"},
+        {"events after Exit", "0 start\n0 start\n50 menu-exit\n50 down 39\n", "50"},
+        {"at the load", "0 start\n0 start\n0 down 39\n0 menu-exit\n", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options o;
+        o.ticks = 100;
+        const auto all = Trace(c.script, o);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(Field(all.back(), "", "tick"), c.tick);
+        o.final = true;
+        const auto last = Trace(c.script, o);
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_EQ(last[0], all.back());
+    }
+}
+
 TEST(Replay, FinalPrintsOnlyTheLastLineAndSeedsChangeTheDraws)
 {
     Options o;

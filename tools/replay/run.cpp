@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/replay/run.h"
 
 #include <cerrno>
@@ -34,31 +35,28 @@ int Run(const Options& options, const std::vector<ScriptEvent>& events, std::FIL
             flush();
     };
 
-    std::int64_t tick = 0;
-    std::size_t next = 0;
-    // Events for the state after `tick` ticks; false once Exit is chosen.
-    const auto deliver = [&] {
-        while (next < events.size() && events[next].tick == tick) {
-            Deliver(w, events[next++].input);
-            if (w.ExitRequested)
-                return false;
-        }
-        return true;
+    // "Exit" ends the run at once: the line of its tick, the state before
+    // that tick's events, is the last.
+    const auto exitsAt = [&](std::size_t from, std::int64_t t) {
+        for (std::size_t i = from; i < events.size() && events[i].tick == t; ++i)
+            if (events[i].input.kind == Input::Kind::MenuExit)
+                return true;
+        return false;
     };
 
-    if (!options.final)
-        emit(0);
-    bool running = tick < options.ticks ? deliver() : false;
-    while (running && tick < options.ticks) {
+    std::int64_t tick = 0;
+    std::size_t next = 0;
+    for (;;) {
+        const bool last = tick == options.ticks || exitsAt(next, tick);
+        if (last || !options.final)
+            emit(tick);
+        if (last)
+            break;
+        while (next < events.size() && events[next].tick == tick)
+            Deliver(w, events[next++].input);
         RunTick(w);
         ++tick;
-        if (!options.final)
-            emit(tick);
-        if (tick < options.ticks)
-            running = deliver();
     }
-    if (options.final)
-        emit(tick);
     flush();
     if (std::fflush(out) != 0 || writeFailed || std::ferror(out)) {
         std::fprintf(stderr, "vodevevizer-replay: cannot write the trace: %s\n",
