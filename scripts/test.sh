@@ -7,7 +7,9 @@
 # real desktops under Xvfb, and the proof that the window plays the replay
 # tool's game; a sanitizer build (ASan and UBSan) with every test and a long
 # played replay; a Debug build whose traces must equal the Release and
-# sanitizer ones byte for byte; the two fuzzers for about a minute in all;
+# sanitizer ones byte for byte; the replay tool for other CPUs and in
+# WebAssembly, whose traces must equal the Release ones (scripts/every-cpu.sh);
+# the two fuzzers for about a minute in all;
 # the Debian packages (scripts/check-package.sh). Any failure stops the
 # script with a
 # non-zero status.
@@ -142,6 +144,7 @@ stage "Other VZ_GUI/VZ_TESTS builds" options
 stage "Desktops and recordings under Xvfb" desktops
 stage "Sanitizer build, tests, long replay" sanitized
 stage "Traces across builds" traces
+stage "Every CPU and WebAssembly" scripts/every-cpu.sh
 stage "Fuzzers" fuzz
 stage "Debian packages" scripts/check-package.sh
 
