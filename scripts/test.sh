@@ -32,7 +32,16 @@ stage() {
     timings+=("$(printf '%-36s %5d s' "$name" $((SECONDS - start)))")
 }
 
+# Every source file says its licence on its first lines.
+licences() {
+    local missing
+    missing=$(git ls-files '*.cpp' '*.h' '*.sh' '*.js' '*.mjs' '*.cmake' CMakeLists.txt '*/CMakeLists.txt' \
+        2>/dev/null | xargs -r grep -L 'SPDX-License-Identifier' || true)
+    [ -z "$missing" ] || { echo "FAIL: no SPDX-License-Identifier line in:"; echo "$missing"; return 1; }
+}
+
 release() {
+    licences
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=ON >/dev/null
     cmake --build build/release -j"$jobs"
     ctest --test-dir build/release --output-on-failure -j"$jobs"
