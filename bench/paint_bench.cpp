@@ -21,6 +21,7 @@
 #include "core/headless_frame.h"
 #include "core/tick.h"
 #include "bench/bot.h"
+#include "view/draw_list.h"
 #include "view/scene_damage.h"
 #include "view/scene_painter.h"
 
@@ -167,9 +168,25 @@ BENCHMARK_CAPTURE(Paint, ratio1_5_sheets_hidden, Case{kStartClient, 12000, 0, fa
 BENCHMARK_CAPTURE(Paint, twips18_sheets_hidden, Case{QSize(305, 650), 12000, 0, false, false, 1, 18},
                   false);
 
+// Building the draw list alone, of the busy moment: what every front end
+// does before it draws, and the damage does once a tick.
+void BuildDrawList(benchmark::State& st, qreal ratio)
+{
+    HeadlessFrame frame;
+    const World w = Busy(frame, 12000);
+    view::DrawList list;
+    for (auto _ : st) {
+        list.Build(w, view::ClientArea{kStartClient.width(), kStartClient.height(), view::kTwipsPerPixel, ratio});
+        benchmark::DoNotOptimize(list);
+    }
+    st.counters["items"] = static_cast<double>(list.Items().size());
+}
+BENCHMARK_CAPTURE(BuildDrawList, ratio1, 1.0);
+BENCHMARK_CAPTURE(BuildDrawList, ratio2, 2.0);
+
 // A game played by the bench player, painted as the window paints it after
 // each tick: the damage's region only, over the last frame. The tick and the
-// layout are timed with the paint. Counters: the share of the client area
+// draw list are timed with the paint. Counters: the share of the client area
 // repainted a tick, and of ticks that repaint nothing.
 void PlayedFrames(benchmark::State& st, qreal ratio)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/flow.h"
 
 #include "core/numeric.h"

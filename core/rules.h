@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What more than one phase of the game shares, said once: the tunables
 // several rules read, which platform carries what, and the small rules that
 // several phases apply. A number only one rule uses stands at the top of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/window_frame.h"
 
 #include "core/numeric.h"

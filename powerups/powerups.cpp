@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "powerups/powerups.h"
 
 #include "core/numeric.h"

@@ -7,7 +7,9 @@
 # real desktops under Xvfb, and the proof that the window plays the replay
 # tool's game; a sanitizer build (ASan and UBSan) with every test and a long
 # played replay; a Debug build whose traces must equal the Release and
-# sanitizer ones byte for byte; the two fuzzers for about a minute in all;
+# sanitizer ones byte for byte; the replay tool for other CPUs and in
+# WebAssembly, whose traces must equal the Release ones (scripts/every-cpu.sh);
+# the two fuzzers for about a minute in all;
 # the Debian packages (scripts/check-package.sh). Any failure stops the
 # script with a
 # non-zero status.
@@ -30,7 +32,16 @@ stage() {
     timings+=("$(printf '%-36s %5d s' "$name" $((SECONDS - start)))")
 }
 
+# Every source file says its licence on its first lines.
+licences() {
+    local missing
+    missing=$(git ls-files '*.cpp' '*.h' '*.sh' '*.js' '*.mjs' '*.cmake' CMakeLists.txt '*/CMakeLists.txt' \
+        2>/dev/null | xargs -r grep -L 'SPDX-License-Identifier' || true)
+    [ -z "$missing" ] || { echo "FAIL: no SPDX-License-Identifier line in:"; echo "$missing"; return 1; }
+}
+
 release() {
+    licences
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=ON >/dev/null
     cmake --build build/release -j"$jobs"
     ctest --test-dir build/release --output-on-failure -j"$jobs"
@@ -142,6 +153,7 @@ stage "Other VZ_GUI/VZ_TESTS builds" options
 stage "Desktops and recordings under Xvfb" desktops
 stage "Sanitizer build, tests, long replay" sanitized
 stage "Traces across builds" traces
+stage "Every CPU and WebAssembly" scripts/every-cpu.sh
 stage "Fuzzers" fuzz
 stage "Debian packages" scripts/check-package.sh
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A writer of one-line JSON objects, as the trace needs them: members
 // separated by ", ", names and values by ": ", numbers in their shortest
 // exact form, arrays of 16-bit values, colours as [r, g, b].
@@ -8,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "core/scene.h"
+#include "session/shortest.h"
 
 namespace vz::session {
 
@@ -36,10 +39,13 @@ public:
     Json& Num(const char* name, T v)
     {
         Name(name);
-        char buf[32];
-        // Shortest text that reads back as the same single or double.
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, r.ptr);
+        if constexpr (std::is_floating_point_v<T>) {
+            AppendShortest(out_, v);  // reads back as the same single or double
+        } else {
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, v);
+            out_.append(buf, r.ptr);
+        }
         return *this;
     }
     Json& Int(const char* name, int v) { return Num(name, v); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/tick_clock.h"
 
 namespace vz::session {

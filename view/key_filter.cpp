@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/key_filter.h"
 
 #include <algorithm>

@@ -1,19 +1,26 @@
+// SPDX-License-Identifier: MIT
 #include "view/scene_damage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
 namespace vz::view {
 namespace {
 
-using Item = SceneLayout::Item;
-
 // Where a sheet hides everything behind it in both frames.
-QRegion SteadyCover(const Item& before, const Item& after)
+QRegion SteadyCover(const DrawItem* before, const DrawItem* after, const SceneImages& images)
 {
-    if (!(before == after) || after.kind != Item::Kind::Picture || !after.opaque)
+    if (!before || !after || !(*before == *after) || !images.Covers(after->picture))
         return {};
-    return QRegion(after.box);
+    return QRegion(ToQRect(after->box));
+}
+
+// The layer an object is drawn in: 0 the scene under both sheets, 1 the
+// title sheet, 2 the how-to-play sheet.
+std::size_t Layer(int depth)
+{
+    return depth < DrawList::kTitleSheet ? 0 : depth < DrawList::kHowToPlaySheet ? 1 : 2;
 }
 
 // Device pixels to the logical pixels that hold them.
@@ -46,34 +53,44 @@ QRegion UnionOf(std::span<const QRect> rects)
 
 QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qreal ratio)
 {
-    const SceneLayout& shown = layouts_[shown_];
-    SceneLayout& next = layouts_[1 - shown_];
-    LayOutScene(next, w, images_, client, twipsPerPixel, ratio);
-    const bool whole = !valid_ || next.client != shown.client || next.ratio != shown.ratio ||
-                       next.twipsPerPixel != shown.twipsPerPixel || !(next.back == shown.back);
+    const DrawList& shown = lists_[shown_];
+    DrawList& next = lists_[1 - shown_];
+    next.Build(w, AreaOf(client, twipsPerPixel, ratio));
+    const bool whole = !valid_ || next.client != shown.client || !(next.background == shown.background);
     QRegion dirty;
     if (!whole) {
-        const auto& before = shown.items;
-        const auto& after = next.items;
-        constexpr int kTitle = SceneLayout::kTitle, kHowTo = SceneLayout::kHowToPlay;
-        const QRegion overTitle = SteadyCover(before[kHowTo], after[kHowTo]);
-        const QRegion overScene = overTitle + SteadyCover(before[kTitle], after[kTitle]);
-        // Where the items from..to changed: their old and new places.
-        auto changed = [&](int from, int to) {
-            moved_.clear();
-            for (int i = from; i < to; ++i) {
-                if (before[i] == after[i])
-                    continue;
-                for (const Item* it : {&before[i], &after[i]})
-                    if (it->kind != Item::Kind::None)
-                        moved_.push_back(it->reach);
+        for (auto& m : moved_)
+            m.clear();
+        const auto moved = [&](const DrawItem& it) { moved_[Layer(it.depth)].push_back(ToQRect(Reach(it))); };
+        // Both lists run by depth: an object in one list only appeared or
+        // went; one in both changed if its items differ. Either way its old
+        // and new places change.
+        const auto before = shown.Items(), after = next.Items();
+        std::size_t i = 0, j = 0;
+        while (i < before.size() || j < after.size()) {
+            if (j == after.size() || (i < before.size() && before[i].depth < after[j].depth)) {
+                moved(before[i++]);
+            } else if (i == before.size() || after[j].depth < before[i].depth) {
+                moved(after[j++]);
+            } else {
+                if (!(before[i] == after[j])) {
+                    moved(before[i]);
+                    moved(after[j]);
+                }
+                ++i;
+                ++j;
             }
-            return UnionOf(moved_);
-        };
-        // Less what a sheet that stays in front hides.
-        dirty = (changed(0, kTitle) - overScene) + (changed(kTitle, kHowTo) - overTitle) +
-                changed(kHowTo, SceneLayout::kItems);
-        dirty &= next.device;
+        }
+        // A still frame needs no region built.
+        if (std::any_of(moved_.begin(), moved_.end(), [](const auto& m) { return !m.empty(); })) {
+            const QRegion overTitle = SteadyCover(shown.Find(DrawList::kHowToPlaySheet),
+                                                  next.Find(DrawList::kHowToPlaySheet), images_);
+            const QRegion overScene = overTitle + SteadyCover(shown.Find(DrawList::kTitleSheet),
+                                                              next.Find(DrawList::kTitleSheet), images_);
+            // Less what a sheet that stays in front hides.
+            dirty = (UnionOf(moved_[0]) - overScene) + (UnionOf(moved_[1]) - overTitle) + UnionOf(moved_[2]);
+            dirty &= ToQRect(next.device);
+        }
     }
     shown_ = 1 - shown_;
     valid_ = true;
@@ -86,8 +103,8 @@ bool SceneDamage::Shows(const World& w, QSize client, int twipsPerPixel, qreal r
 {
     if (!valid_)
         return false;
-    LayOutScene(probe_, w, images_, client, twipsPerPixel, ratio);
-    return probe_ == layouts_[shown_];
+    probe_.Build(w, AreaOf(client, twipsPerPixel, ratio));
+    return probe_ == lists_[shown_];
 }
 
 }  // namespace vz::view

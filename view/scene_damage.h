@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Which part of the window a new frame changes. After each tick the window
 // asks for a repaint of that region only: nothing at all while nothing
 // moves (the title sheet, how to play, a pause, an ended game), the ball's
 // old and new places when only the ball moved.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <QRect>
@@ -11,6 +13,7 @@
 #include <QSize>
 
 #include "core/world.h"
+#include "view/draw_list.h"
 #include "view/scene_painter.h"
 
 namespace vz::view {
@@ -34,11 +37,13 @@ public:
 
 private:
     const SceneImages& images_;
-    SceneLayout layouts_[2];
-    int shown_ = 0;  // which layout the last call returned
+    DrawList lists_[2];
+    int shown_ = 0;  // which list the last call returned
     bool valid_ = false;
-    std::vector<QRect> moved_;  // kept to spare an allocation a tick
-    SceneLayout probe_;         // for Shows
+    // Where items changed: under the title sheet, the title sheet, the
+    // how-to-play sheet. Kept to spare an allocation a tick.
+    std::array<std::vector<QRect>, 3> moved_;
+    DrawList probe_;  // for Shows
 };
 
 }  // namespace vz::view

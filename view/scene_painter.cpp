@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "view/scene_painter.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,148 +11,32 @@
 namespace vz::view {
 namespace {
 
-const char* const kAssetStems[SceneImages::kPictures] = {
-    "player", "dead", "enemy-orange", "enemy-green", "enemy-blue", "widener", "title", "howtoplay",
-};
-
-// Far enough outside any window to be invisible, small enough that the
-// rasteriser never sees an absurd coordinate.
-constexpr double kFarAway = 1 << 22;
-
-// The label's font is 13.5 points: 270 twips high.
-constexpr double kLabelTwips = 270;
-
-// A hatch repeats every 8 standard pixels, in lines one standard pixel wide.
-constexpr int kHatchPeriod = 8;
-
-// Twips a standard pixel, the unit of outline widths and hatches.
-constexpr double kStandardPixel = 15;
-
-using Item = SceneLayout::Item;
-
-// Twips to device pixels at one density.
-class Geometry {
-public:
-    Geometry(int twipsPerPixel, qreal ratio) : scale_(ratio / std::max(1, twipsPerPixel)) {}
-
-    // An edge, rounded to the nearest device pixel. Edges are rounded, not
-    // sizes, so objects that touch in twips touch on screen.
-    int Edge(double twips) const
-    {
-        if (!std::isfinite(twips))
-            return static_cast<int>(-kFarAway);
-        return static_cast<int>(std::clamp(std::round(twips * scale_), -kFarAway, kFarAway));
-    }
-
-    // A length, rounded on its own, so a picture keeps its size on screen
-    // wherever it stands and is scaled once.
-    int Length(double twips) const
-    {
-        if (!std::isfinite(twips))
-            return 0;
-        return static_cast<int>(std::clamp(std::round(twips * scale_), 0.0, kFarAway));
-    }
-
-    // `n` standard pixels (outlines, hatches): whole device pixels, at least
-    // one, so they stay crisp at any density.
-    int Pixels(int n) const
-    {
-        return n <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(n * kStandardPixel * scale_)));
-    }
-
-    QRect Box(float left, float top, float width, float height) const
-    {
-        const int x0 = Edge(left), y0 = Edge(top);
-        const int x1 = Edge(double(left) + width), y1 = Edge(double(top) + height);
-        return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
-    }
-
-private:
-    double scale_;  // device pixels a twip
-};
-
-Item ShapeItem(const Shape& s, FillStyle pattern, const Geometry& g, const QRect& device)
-{
-    if (!s.Visible)
-        return {};
-    const QRect box = g.Box(s.Left, s.Top, s.Width, s.Height);
-    if (box.isEmpty())
-        return {};
-    Item it;
-    it.borderPx = static_cast<std::int16_t>(g.Pixels(std::clamp<int>(s.BorderWidth, 0, 64)));
-    // Half the outline lies outside; a round edge may touch one pixel more.
-    const int out = it.borderPx / 2 + (s.Kind == ShapeKind::Rectangle ? 0 : 1);
-    it.reach = box.adjusted(-out, -out, out, out);
-    if (!it.reach.intersects(device))
-        return {};
-    it.kind = s.Kind == ShapeKind::Rectangle ? Item::Kind::Rect
-              : s.Kind == ShapeKind::Circle  ? Item::Kind::Circle
-                                             : Item::Kind::Oval;
-    it.box = box;
-    it.fill = s.FillColor;
-    it.pattern = pattern;
-    it.border = it.borderPx > 0 ? s.BorderColor : Rgb{};
-    return it;
-}
-
-Item PictureItem(const Image& img, const SceneImages& images, const Geometry& g, const QRect& device)
-{
-    if (!img.Visible)
-        return {};
-    const QImage& natural = images.Get(img.Pic);
-    if (natural.isNull())
-        return {};
-    const QSize size = img.Stretch ? QSize(g.Length(img.Width), g.Length(img.Height))
-                                   : QSize(g.Length(natural.width() * kStandardPixel),
-                                           g.Length(natural.height() * kStandardPixel));
-    const QRect box(QPoint(g.Edge(img.Left), g.Edge(img.Top)), size);
-    if (box.isEmpty() || !box.intersects(device))
-        return {};
-    Item it;
-    it.kind = Item::Kind::Picture;
-    it.box = box;
-    it.reach = box;
-    it.opaque = !natural.hasAlphaChannel();
-    it.pic = img.Pic;
-    return it;
-}
-
-Item LabelItem(const Label& l, const Geometry& g, const QRect& device)
-{
-    if (!l.Visible || l.Caption.empty())
-        return {};
-    const QRect box = g.Box(l.Left, l.Top, l.Width, l.Height);
-    if (box.isEmpty() || !box.intersects(device))
-        return {};
-    Item it;
-    it.kind = Item::Kind::Label;
-    it.box = box;
-    it.reach = box;  // the caption is cut off at the label's sides
-    it.fontPx = static_cast<std::int16_t>(std::max(1, g.Length(kLabelTwips)));
-    it.caption = l.Caption;
-    return it;
-}
+static_assert(DrawList::kTitleSheet == kSceneObjects - 2 && DrawList::kHowToPlaySheet == kSceneObjects - 1,
+              "the sheets lie over everything else");
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 class Painter {
 public:
-    Painter(QPainter& p, const SceneImages& images, const Geometry& g, const QRect& dirty)
-        : p_(p), images_(images), dirty_(dirty), period_(g.Pixels(kHatchPeriod)), lineWidth_(g.Pixels(1))
+    Painter(QPainter& p, const SceneImages& images, Hatch hatch, const QRect& dirty)
+        : p_(p), images_(images), dirty_(dirty), hatch_(hatch)
     {
     }
 
-    void Draw(const Item& it, int slot)
+    void Draw(const DrawItem& it)
     {
-        if (it.kind == Item::Kind::None || !it.reach.intersects(dirty_))
+        if (!ToQRect(Reach(it)).intersects(dirty_))
             return;
+        const QRect box = ToQRect(it.box);
         switch (it.kind) {
-        case Item::Kind::Rect: DrawRectangle(it); break;
-        case Item::Kind::Oval: DrawRound(it, QRectF(it.box)); break;
-        case Item::Kind::Circle: DrawRound(it, Square(it.box)); break;
-        case Item::Kind::Picture: p_.drawImage(it.box.topLeft(), images_.Sized(slot, it.pic, it.box.size())); break;
-        case Item::Kind::Label: DrawLabel(it); break;
-        case Item::Kind::None: break;
+        case DrawItem::Kind::Rectangle: DrawRectangle(it, box); break;
+        case DrawItem::Kind::Ellipse: DrawRound(it, QRectF(box)); break;
+        case DrawItem::Kind::Circle: DrawRound(it, Square(box)); break;
+        case DrawItem::Kind::Picture:
+            if (!images_.Get(it.picture).isNull())  // a picture that failed to load is left out
+                p_.drawImage(box.topLeft(), images_.Sized(it.depth, it.picture, box.size()));
+            break;
+        case DrawItem::Kind::Label: DrawLabel(it, box); break;
         }
     }
 
@@ -163,26 +47,25 @@ private:
         return QRectF(r.left() + (r.width() - d) / 2.0, r.top() + (r.height() - d) / 2.0, d, d);
     }
 
-    QBrush FillBrush(const Item& it) const
+    QBrush FillBrush(const DrawItem& it) const
     {
         if (it.pattern == FillStyle::Solid)
             return QBrush(ToQColor(it.fill));
-        return images_.Hatch(it.fill, it.pattern, period_, lineWidth_);
+        return images_.HatchBrush(it.fill, it.pattern, hatch_);
     }
 
-    // The outline is `borderPx` wide and centred on the rectangle's edge:
-    // half outside, the other half (the larger one, if odd) inside.
-    void DrawRectangle(const Item& it)
+    // The outline is centred on the rectangle's edge: half outside, the
+    // other half (the larger one, if odd) inside.
+    void DrawRectangle(const DrawItem& it, const QRect& r)
     {
-        const QRect& r = it.box;
         p_.fillRect(r, FillBrush(it));
-        const int border = it.borderPx;
+        const int border = it.outlineWidth;
         if (border == 0)
             return;
         const int out = border / 2, in = border - out;
         const QRect outer = r.adjusted(-out, -out, out, out);
         const QRect inner = r.adjusted(in, in, -in, -in);
-        const QColor c = ToQColor(it.border);
+        const QColor c = ToQColor(it.outline);
         if (inner.isEmpty()) {
             p_.fillRect(outer, c);
             return;
@@ -195,26 +78,25 @@ private:
 
     // Crisp pixel edges like the rectangles'; smoothing a hatched disc costs
     // the raster engine twenty times as much.
-    void DrawRound(const Item& it, const QRectF& r)
+    void DrawRound(const DrawItem& it, const QRectF& r)
     {
         p_.setPen(Qt::NoPen);
         p_.setBrush(FillBrush(it));
         p_.drawEllipse(r);
-        const int border = it.borderPx;
+        const int border = it.outlineWidth;
         if (border > 0) {
             const int out = border / 2, in = border - out;
             QPainterPath ring;  // odd-even fill: the band between the two
             ring.addEllipse(r.adjusted(-out, -out, out, out));
             ring.addEllipse(r.adjusted(in, in, -in, -in));
-            p_.fillPath(ring, ToQColor(it.border));
+            p_.fillPath(ring, ToQColor(it.outline));
         }
     }
 
     // Centred, from the top edge, cut off at the label's sides.
-    void DrawLabel(const Item& it)
+    void DrawLabel(const DrawItem& it, const QRect& r)
     {
-        const QRect& r = it.box;
-        const SceneImages::LabelRun& text = images_.LabelText(it.caption, it.fontPx);
+        const SceneImages::LabelRun& text = images_.LabelText(it.text, it.fontPx);
         p_.save();
         p_.setClipRect(r, Qt::IntersectClip);
         p_.setPen(Qt::black);
@@ -225,15 +107,14 @@ private:
     QPainter& p_;
     const SceneImages& images_;
     QRect dirty_;  // nothing outside it is painted
-    int period_;     // of a hatch, in device pixels
-    int lineWidth_;  // of a hatch's lines
+    Hatch hatch_;
 };
 
-// The part of the client area that an item hides, or an empty rectangle when
-// it hides nothing (hidden, missing or see-through).
-QRect OpaqueArea(const Item& it, const QRect& device)
+// The part of the client area that a sheet hides, or an empty rectangle when
+// it hides nothing (absent, missing or see-through).
+QRect OpaqueArea(const DrawItem* sheet, const SceneImages& images, const QRect& device)
 {
-    return it.kind == Item::Kind::Picture && it.opaque ? it.box.intersected(device) : QRect();
+    return sheet && images.Covers(sheet->picture) ? ToQRect(sheet->box).intersected(device) : QRect();
 }
 
 }  // namespace
@@ -254,10 +135,9 @@ const QImage& SceneImages::AtScale(Picture pic, int scale) const
     if (!tried_[i][k]) {
         tried_[i][k] = true;
         // Qt picks no @2x file by itself when an image is loaded by name.
-        const QString name = scale == 1 ? QStringLiteral(":/assets/%1.png").arg(QLatin1String(kAssetStems[i]))
-                                        : QStringLiteral(":/assets/%1@%2x.png")
-                                              .arg(QLatin1String(kAssetStems[i]))
-                                              .arg(scale);
+        const QLatin1String stem(FileOf(pic).stem);
+        const QString name = scale == 1 ? QStringLiteral(":/assets/%1.png").arg(stem)
+                                        : QStringLiteral(":/assets/%1@%2x.png").arg(stem).arg(scale);
         QImage img(name);
         if (!img.isNull()) {
             // Blitting is fastest from the raster engine's own formats.
@@ -275,7 +155,13 @@ bool SceneImages::Complete() const
     return std::none_of(pictures_.begin(), pictures_.end(), [](const auto& p) { return p[0].isNull(); });
 }
 
-const QImage& SceneImages::Sized(int slot, Picture pic, QSize deviceSize) const
+bool SceneImages::Covers(Picture pic) const
+{
+    const QImage& natural = Get(pic);
+    return !natural.isNull() && !natural.hasAlphaChannel();
+}
+
+const QImage& SceneImages::Sized(int depth, Picture pic, QSize deviceSize) const
 {
     const QImage& natural = Get(pic);
     // The smallest picture at least as large as wanted: exact at 1x, 2x and
@@ -289,7 +175,7 @@ const QImage& SceneImages::Sized(int slot, Picture pic, QSize deviceSize) const
     const QImage& source = AtScale(pic, scale);
     if (source.size() == deviceSize || source.isNull())
         return source;
-    Scaled& s = scaled_[static_cast<std::size_t>(std::clamp(slot, 0, kSlots - 1))];
+    Scaled& s = scaled_[static_cast<std::size_t>(std::clamp(depth, 0, kSlots - 1))];
     if (s.image.isNull() || s.pic != pic || s.size != deviceSize) {
         s.pic = pic;
         s.size = deviceSize;
@@ -331,98 +217,53 @@ const SceneImages::LabelRun& SceneImages::LabelText(const std::string& caption, 
     return label_;
 }
 
-const QBrush& SceneImages::Hatch(Rgb colour, FillStyle style, int period, int width) const
+const QBrush& SceneImages::HatchBrush(Rgb colour, FillStyle style, Hatch hatch) const
 {
     for (const HatchTile& h : hatches_)
-        if (h.colour == colour && h.style == style && h.period == period && h.width == width)
+        if (h.colour == colour && h.style == style && h.hatch == hatch)
             return h.brush;
-    QImage tile(period, period, QImage::Format_ARGB32_Premultiplied);
+    QImage tile(hatch.period, hatch.period, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     const QRgb ink = qRgb(colour.r, colour.g, colour.b);
-    for (int y = 0; y < period; ++y) {
-        for (int x = 0; x < period; ++x) {
-            // Upper left to lower right; the crossing lines the other way.
-            const bool down = (x - y + period) % period < width;
-            const bool up = (x + y + 1) % period < width;
-            if (down || (style == FillStyle::DiagonalCross && up))
+    for (int y = 0; y < hatch.period; ++y)
+        for (int x = 0; x < hatch.period; ++x)
+            if (HatchInks(style, hatch, x, y))
                 tile.setPixel(x, y, ink);
-        }
-    }
-    hatches_.push_back(HatchTile{colour, style, period, width, QBrush(tile)});
+    hatches_.push_back(HatchTile{colour, style, hatch, QBrush(tile)});
     return hatches_.back().brush;
 }
 
-void LayOutScene(SceneLayout& out, const World& w, const SceneImages& images, QSize client,
-                 int twipsPerPixel, qreal ratio)
+ClientArea AreaOf(QSize client, int twipsPerPixel, qreal ratio)
 {
-    const Geometry g(twipsPerPixel, ratio);
-    const QRect device(0, 0, static_cast<int>(std::ceil(client.width() * ratio - 1e-9)),
-                       static_cast<int>(std::ceil(client.height() * ratio - 1e-9)));
-    out.client = client;
-    out.device = device;
-    out.ratio = ratio;
-    out.twipsPerPixel = twipsPerPixel;
-    out.back = w.BackColor;
-
-    int n = 0;
-    const auto shape = [&](const Shape& s, FillStyle pattern) { out.items[n++] = ShapeItem(s, pattern, g, device); };
-    const auto plain = [&](const Shape& s) { shape(s, s.Fill); };
-    const auto picture = [&](const Image& i) { out.items[n++] = PictureItem(i, images, g, device); };
-
-    for (int i = 0; i <= 8; ++i)
-        plain(w.shpPlatform[i]);
-    for (int i = 0; i <= 6; ++i)
-        plain(w.shpBullet[i]);
-    picture(w.imgEnemy[1]);
-    plain(w.shpEnemyBullet);
-    picture(w.imgEnemy[2]);
-    picture(w.imgEnemy[0]);
-    plain(w.shpMissile);
-    for (int i = 9; i <= 12; ++i)
-        plain(w.shpPlatform[i]);
-
-    out.items[n++] = LabelItem(w.lblScore, g, device);
-    plain(w.shpInvincible);
-    // The player's pattern comes from its invincible look, not its fill.
-    shape(w.shpPlayer, w.shpPlayer.InvincibleLook == kHatchedLook ? FillStyle::DownwardDiagonal : FillStyle::Solid);
-    picture(w.imgPlayer);
-    picture(w.imgBalloon);
-    picture(w.imgDead);
-    picture(w.imgNormal);
-    picture(w.imgBig);
-
-    for (int i = 7; i <= 24; ++i)
-        plain(w.shpBullet[i]);
-
-    plain(w.shpMirror);
-    picture(w.imgMenu);
-    picture(w.imgHowToPlay);
+    return ClientArea{client.width(), client.height(), twipsPerPixel, ratio};
 }
 
-void PaintLayout(QPainter& p, const SceneLayout& f, const SceneImages& images)
+void PaintDrawList(QPainter& p, const DrawList& list, const SceneImages& images)
 {
+    const qreal ratio = list.client.ratio;
+    const QRect device = ToQRect(list.device);
     p.save();
     // From here on a unit is a device pixel, so every edge, outline and
     // hatch line lands on whole device pixels at any density.
-    if (f.ratio != 1)
-        p.scale(1 / f.ratio, 1 / f.ratio);
-    QRect dirty = f.device;
+    if (ratio != 1)
+        p.scale(1 / ratio, 1 / ratio);
+    QRect dirty = device;
     if (p.hasClipping())
         dirty &= p.clipBoundingRect().toAlignedRect();
     if (dirty.isEmpty()) {
         p.restore();
         return;
     }
-    Painter d(p, images, Geometry(f.twipsPerPixel, f.ratio), dirty);
+    Painter d(p, images, list.hatch, dirty);
 
     // The sheets are opaque: whatever lies under them is never seen, so each
     // layer is drawn only where the sheets in front leave it open (the title
     // screen then costs one blit).
-    const Item& title = f.items[SceneLayout::kTitle];
-    const Item& howTo = f.items[SceneLayout::kHowToPlay];
-    const QRegion all(f.device);
-    const QRegion underHowToPlay = all - OpaqueArea(howTo, f.device);
-    const QRegion scene = underHowToPlay - OpaqueArea(title, f.device);
+    const DrawItem* title = list.Find(DrawList::kTitleSheet);
+    const DrawItem* howTo = list.Find(DrawList::kHowToPlaySheet);
+    const QRegion all(device);
+    const QRegion underHowToPlay = all - OpaqueArea(howTo, images, device);
+    const QRegion scene = underHowToPlay - OpaqueArea(title, images, device);
     // Draws one layer, clipped to where it can be seen.
     const auto layer = [&](const QRegion& open, auto&& draw) {
         if (open.isEmpty() || !open.intersects(dirty))
@@ -436,21 +277,24 @@ void PaintLayout(QPainter& p, const SceneLayout& f, const SceneImages& images)
     };
 
     layer(scene, [&] {
-        p.fillRect(f.device, ToQColor(f.back));
-        for (int i = 0; i < SceneLayout::kTitle; ++i)
-            d.Draw(f.items[i], i);
+        p.fillRect(device, ToQColor(list.background));
+        for (const DrawItem& it : list.Items())
+            if (it.depth < DrawList::kTitleSheet)
+                d.Draw(it);
     });
-    layer(underHowToPlay, [&] { d.Draw(title, SceneLayout::kTitle); });
-    d.Draw(howTo, SceneLayout::kHowToPlay);
+    if (title)
+        layer(underHowToPlay, [&] { d.Draw(*title); });
+    if (howTo)
+        d.Draw(*howTo);
     p.restore();
 }
 
 void PaintScene(QPainter& p, const World& w, const SceneImages& images, QSize client, int twipsPerPixel)
 {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    SceneLayout frame;
-    LayOutScene(frame, w, images, client, twipsPerPixel, ratio);
-    PaintLayout(p, frame, images);
+    DrawList list;
+    list.Build(w, AreaOf(client, twipsPerPixel, ratio));
+    PaintDrawList(p, list, images);
 }
 
 }  // namespace vz::view

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Draws the world's scene: the background and every shape, picture and the
-// score label, back to front. The Start button is a real push button on top
-// and is not drawn here.
+// Paints a frame's draw list with Qt: the background and every shape,
+// picture and the score label, back to front. The Start button is a real
+// push button on top and is not drawn here.
 #pragma once
 
 #include <array>
@@ -19,15 +19,11 @@
 
 #include "core/scene.h"
 #include "core/world.h"
+#include "view/draw_list.h"
 
 class QPainter;
 
 namespace vz::view {
-
-// Scene positions are twips; at the standard density a logical pixel is 15
-// of them. On a small screen the window may take more twips to the pixel:
-// the rules stay in twips and only the picture shrinks.
-inline constexpr int kTwipsPerPixel = 15;
 
 // The pictures the scene shows, at 1x, 2x and 3x, plus what is worth keeping
 // from one frame to the next: pictures already scaled to their size on
@@ -45,10 +41,13 @@ public:
     // False if a picture failed to load; the scene then leaves it out.
     bool Complete() const;
 
+    // Whether the picture is loaded and covers its box completely.
+    bool Covers(Picture pic) const;
+
     // `pic` at exactly `deviceSize` device pixels: the 1x, 2x or 3x picture
     // when one has that size, otherwise the next larger one scaled down,
-    // kept in `slot` until that object's size on screen changes.
-    const QImage& Sized(int slot, Picture pic, QSize deviceSize) const;
+    // kept for the object at `depth` until its size on screen changes.
+    const QImage& Sized(int depth, Picture pic, QSize deviceSize) const;
 
     // The score label's caption set in its font at `pixelSize` device
     // pixels: the glyphs from the baseline's left end, the advance of the
@@ -63,15 +62,14 @@ public:
     const QFont& LabelFont(int pixelSize) const;
     const LabelRun& LabelText(const std::string& caption, int pixelSize) const;
 
-    // A hatch (downward or crossed diagonals) of lines `width` device
-    // pixels wide every `period` device pixels, with see-through gaps. The
+    // A hatch (downward or crossed diagonals) with see-through gaps. The
     // tile starts at the painter's origin, so the hatch does not depend on
     // what part of the frame is painted.
-    const QBrush& Hatch(Rgb colour, FillStyle style, int period, int width) const;
+    const QBrush& HatchBrush(Rgb colour, FillStyle style, Hatch hatch) const;
 
     static constexpr int kPictures = 8;
     static constexpr int kScales = 3;
-    static constexpr int kSlots = 64;
+    static constexpr int kSlots = kSceneObjects;  // one an object
 
 private:
     static std::size_t Index(Picture pic) { return static_cast<std::size_t>(pic); }
@@ -86,7 +84,7 @@ private:
     struct HatchTile {
         Rgb colour;
         FillStyle style{};
-        int period = 0, width = 0;
+        Hatch hatch;
         QBrush brush;
     };
     mutable std::array<std::array<QImage, kScales>, kPictures> pictures_;
@@ -101,52 +99,19 @@ private:
     mutable std::vector<HatchTile> hatches_;
 };
 
-// What one frame shows, object by object and back to front, in device
-// pixels. Every pixel of a frame follows from it, so where two layouts agree
-// their frames agree.
-struct SceneLayout {
-    struct Item {
-        enum class Kind : std::uint8_t { None, Rect, Oval, Circle, Picture, Label };
-        Kind kind = Kind::None;
-        bool opaque = false;  // covers its box completely
-        QRect box;            // the object's rectangle
-        QRect reach;          // every pixel it may paint
-        Rgb fill;
-        Rgb border;
-        FillStyle pattern = FillStyle::Solid;
-        std::int16_t borderPx = 0;
-        std::int16_t fontPx = 0;
-        Picture pic{};
-        std::string caption;
-        friend bool operator==(const Item&, const Item&) = default;
-    };
-    // The scene's objects in stacking order; the two sheets come last.
-    static constexpr int kItems = 9 + 7 + 5 + 4 + 8 + 18 + 3;
-    static constexpr int kTitle = kItems - 2, kHowToPlay = kItems - 1;
-
-    QSize client;  // logical pixels
-    QRect device;  // the client area in device pixels
-    qreal ratio = 1;
-    int twipsPerPixel = kTwipsPerPixel;
-    Rgb back;
-    std::array<Item, kItems> items;
-    friend bool operator==(const SceneLayout&, const SceneLayout&) = default;
-};
-
-// The frame the world shows in a client area of `client` logical pixels, at
-// `twipsPerPixel` twips to the logical pixel and `ratio` device pixels to the
-// logical pixel.
-void LayOutScene(SceneLayout& out, const World& w, const SceneImages& images, QSize client,
-                 int twipsPerPixel, qreal ratio);
-
-// Paints a laid-out frame. The painter's device must have the layout's
+// Paints a frame's draw list. The painter's device must have the list's
 // ratio; painting keeps within the painter's clip and skips what lies wholly
 // outside it.
-void PaintLayout(QPainter& p, const SceneLayout& frame, const SceneImages& images);
+void PaintDrawList(QPainter& p, const DrawList& list, const SceneImages& images);
 
-// Lays out and paints the whole scene into a client area of `client`
+// Builds and paints the whole frame of `w` in a client area of `client`
 // logical pixels, at the painter's device pixel ratio.
 void PaintScene(QPainter& p, const World& w, const SceneImages& images, QSize client,
                 int twipsPerPixel = kTwipsPerPixel);
+
+// The client area of `client` logical pixels at a density.
+ClientArea AreaOf(QSize client, int twipsPerPixel, qreal ratio);
+
+inline QRect ToQRect(const DeviceRect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
 }  // namespace vz::view

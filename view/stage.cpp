@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/stage.h"
 
 #include "core/numeric.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order of the phases in a tick, one test for each consequence of it
 // that the rules state. Each runs whole ticks through RunTick on a world set
 // up so that the two phases concerned decide the outcome; exchanging them

@@ -92,6 +92,8 @@ TEST(Session, TheLastLineAloneIsTheOneTheTraceEndsWith)
         {"keys before exit", play + "50 down 37\n50 down 32\n50 up 39\n50 menu-exit\n", 200},
         {"start and menu before exit", "0 start\n50 start\n50 menu-start\n50 menu-exit\n", 200},
         {"a frame before exit", play + "50 frame 4000 8000 100\n50 menu-exit\n", 200},
+        {"every kind before exit",
+         "0 start\n50 start\n50 down 39\n50 menu-start\n50 frame 6000 12000 3000\n50 menu-exit\n", 200},
         {"events after exit", play + "50 menu-exit\n50 down 37\n51 up 39\n", 200},
         {"exit at the last tick", play + "60 down 37\n60 menu-exit\n", 60},
         {"exit first", "0 menu-exit\n0 start\n", 10},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SHA-256 (FIPS 180-4), for comparing traces with the digests committed
 // beside the golden recordings. Fed in pieces of any size.
 #pragma once

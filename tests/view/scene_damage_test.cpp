@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/scene_damage.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/scene_painter.h"
 
 #include <gtest/gtest.h>
@@ -472,6 +473,20 @@ TEST(ScenePainter, PicturesComeAtTheDensityOfTheScreen)
     EXPECT_FALSE(At(img, 116, 600 + 59) == kBack) << "right edge of the face";
     EXPECT_EQ(Str(At(img, 119, 600 + 59)), Str(kBack));
     EXPECT_EQ(s.images.Sized(0, Picture::EnemyOrange, QSize(119, 119)).size(), QSize(119, 119));
+}
+
+// The draw list sizes a picture by its name; the files built in have those
+// sizes at 1x, 2x and 3x.
+TEST(ScenePainter, PictureFilesHaveTheSizesTheDrawListGives)
+{
+    for (int i = 0; i < SceneImages::kPictures; ++i) {
+        const PictureFile& file = FileOf(static_cast<Picture>(i));
+        for (int scale : {1, 2, 3}) {
+            const QString name = scale == 1 ? QStringLiteral(":/assets/%1.png").arg(QLatin1String(file.stem))
+                                            : QStringLiteral(":/assets/%1@%2x.png").arg(QLatin1String(file.stem)).arg(scale);
+            EXPECT_EQ(QImage(name).size(), QSize(file.width * scale, file.height * scale)) << file.stem << " " << scale;
+        }
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vets the PNGs of a directory: every picture at every scale, at its size,
 // transparent where the game expects it and nowhere else.
 #pragma once

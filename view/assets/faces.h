@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The faces: the player's, the dead one and the monsters'. Each is designed
 // at its own pixel size and drawn into any box, so the sheets and the icons
 // reuse them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-drawn look shared by every picture: the colours, a wobble that
 // comes out the same on every machine, lettering, felt-tip lines and arrows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every picture of the game, by name, drawn at 1x, 2x and 3x. A picture
 // named "player" is written as player.png, player@2x.png and player@3x.png,
 // the names Qt looks for at each device pixel ratio.

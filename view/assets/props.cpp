@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "props.h"
 
 #include <QLinearGradient>

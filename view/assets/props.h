@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The smaller things the sheets show: a platform, the mirror bar, a good
 // item, a key of the keyboard; and the widener picture.
 #pragma once

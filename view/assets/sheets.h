@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two full-window sheets, 382 x 838: the title and how to play.
 #pragma once
 
