@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "view/scene_painter.h"
 
+#include <cstring>
+
 #include <algorithm>
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegion>
 #include <QString>
+
+#include "view/raster.h"
 
 namespace vz::view {
 namespace {
@@ -30,8 +33,8 @@ public:
         const QRect box = ToQRect(it.box);
         switch (it.kind) {
         case DrawItem::Kind::Rectangle: DrawRectangle(it, box); break;
-        case DrawItem::Kind::Ellipse: DrawRound(it, QRectF(box)); break;
-        case DrawItem::Kind::Circle: DrawRound(it, Square(box)); break;
+        case DrawItem::Kind::Ellipse:
+        case DrawItem::Kind::Circle: DrawRound(it); break;
         case DrawItem::Kind::Picture:
             if (!images_.Get(it.picture).isNull())  // a picture that failed to load is left out
                 p_.drawImage(box.topLeft(), images_.Sized(it.depth, it.picture, box.size()));
@@ -41,12 +44,6 @@ public:
     }
 
 private:
-    static QRectF Square(const QRect& r)
-    {
-        const int d = std::min(r.width(), r.height());
-        return QRectF(r.left() + (r.width() - d) / 2.0, r.top() + (r.height() - d) / 2.0, d, d);
-    }
-
     QBrush FillBrush(const DrawItem& it) const
     {
         if (it.pattern == FillStyle::Solid)
@@ -76,21 +73,14 @@ private:
         p_.fillRect(QRect(QPoint(inner.right() + 1, inner.top()), QPoint(outer.right(), inner.bottom())), c);
     }
 
-    // Crisp pixel edges like the rectangles'; smoothing a hatched disc costs
-    // the raster engine twenty times as much.
-    void DrawRound(const DrawItem& it, const QRectF& r)
+    // Row by row, the pixels whose centres lie in the shape: crisp edges
+    // like the rectangles', and the very pixels the browser page draws.
+    void DrawRound(const DrawItem& it)
     {
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(FillBrush(it));
-        p_.drawEllipse(r);
-        const int border = it.outlineWidth;
-        if (border > 0) {
-            const int out = border / 2, in = border - out;
-            QPainterPath ring;  // odd-even fill: the band between the two
-            ring.addEllipse(r.adjusted(-out, -out, out, out));
-            ring.addEllipse(r.adjusted(in, in, -in, -in));
-            p_.fillPath(ring, ToQColor(it.outline));
-        }
+        const QBrush fill = FillBrush(it);
+        InteriorSpans(it, [&](int y, int x0, int x1) { p_.fillRect(QRect(x0, y, x1 - x0, 1), fill); });
+        const QColor outline = ToQColor(it.outline);
+        OutlineSpans(it, [&](int y, int x0, int x1) { p_.fillRect(QRect(x0, y, x1 - x0, 1), outline); });
     }
 
     // Centred, from the top edge, cut off at the label's sides.
@@ -140,9 +130,16 @@ const QImage& SceneImages::AtScale(Picture pic, int scale) const
                                         : QStringLiteral(":/assets/%1@%2x.png").arg(stem).arg(scale);
         QImage img(name);
         if (!img.isNull()) {
-            // Blitting is fastest from the raster engine's own formats.
-            img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                            : QImage::Format_RGB32);
+            // Blitting is fastest from the raster engine's own formats. The
+            // alpha is premultiplied as the browser page does it.
+            if (img.hasAlphaChannel()) {
+                img = img.convertToFormat(QImage::Format_ARGB32);
+                for (int y = 0; y < img.height(); ++y)
+                    Premultiply(img.scanLine(y), std::size_t(img.width()));
+                img.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+            } else {
+                img = img.convertToFormat(QImage::Format_RGB32);
+            }
             img.setDevicePixelRatio(1);
         }
         pictures_[i][k] = std::move(img);
@@ -163,13 +160,7 @@ bool SceneImages::Covers(Picture pic) const
 
 const QImage& SceneImages::Sized(int depth, Picture pic, QSize deviceSize) const
 {
-    const QImage& natural = Get(pic);
-    // The smallest picture at least as large as wanted: exact at 1x, 2x and
-    // 3x, scaled down in between, never scaled up below 3x.
-    int scale = 1;
-    while (scale < kScales && (natural.width() * scale < deviceSize.width() ||
-                               natural.height() * scale < deviceSize.height()))
-        ++scale;
+    int scale = PictureScale(FileOf(pic), deviceSize.width(), deviceSize.height());
     while (scale > 1 && AtScale(pic, scale).isNull())
         --scale;
     const QImage& source = AtScale(pic, scale);
@@ -179,7 +170,17 @@ const QImage& SceneImages::Sized(int depth, Picture pic, QSize deviceSize) const
     if (s.image.isNull() || s.pic != pic || s.size != deviceSize) {
         s.pic = pic;
         s.size = deviceSize;
-        s.image = source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Scaled by the page's own rule, so that both show the same pixels.
+        Pixels from, to;
+        from.width = source.width();
+        from.height = source.height();
+        from.bytes.resize(std::size_t(from.width) * std::size_t(from.height) * 4);
+        for (int y = 0; y < from.height; ++y)
+            std::memcpy(from.Row(y), source.constScanLine(y), std::size_t(from.width) * 4);
+        ScalePicture(from, deviceSize.width(), deviceSize.height(), to);
+        s.image = QImage(to.width, to.height, source.format());
+        for (int y = 0; y < to.height; ++y)
+            std::memcpy(s.image.scanLine(y), to.Row(y), std::size_t(to.width) * 4);
     }
     return s.image;
 }

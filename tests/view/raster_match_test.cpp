@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: MIT
+// The browser page's raster draws the desktop window's frames pixel for
+// pixel: played games, frame by frame, at several densities, compared with
+// what the Qt painter paints, the score's glyphs aside (each draws them in
+// its own font).
+#include "view/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+
+#include "core/numeric.h"
+#include "session/options.h"
+#include "session/script.h"
+#include "session/session.h"
+#include "view/scene_painter.h"
+
+namespace vz::view {
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The pictures as the page gets them: each file's straight RGBA,
+// premultiplied.
+class PageImages {
+public:
+    const Pixels* At(Picture pic, int scale)
+    {
+        Pixels& p = files_[std::size_t(pic)][std::size_t(scale - 1)];
+        if (p.bytes.empty()) {
+            const QString stem = QString::fromLatin1(FileOf(pic).stem);
+            const QString name = scale == 1 ? QStringLiteral(":/assets/%1.png").arg(stem)
+                                            : QStringLiteral(":/assets/%1@%2x.png").arg(stem).arg(scale);
+            const QImage img = QImage(name).convertToFormat(QImage::Format_RGBA8888);
+            if (img.isNull())
+                return nullptr;
+            p.width = img.width();
+            p.height = img.height();
+            p.bytes.resize(std::size_t(p.width) * std::size_t(p.height) * 4);
+            for (int y = 0; y < p.height; ++y)
+                std::memcpy(p.Row(y), img.constScanLine(y), std::size_t(p.width) * 4);
+            Premultiply(p.bytes.data(), std::size_t(p.width) * std::size_t(p.height));
+        }
+        return &p;
+    }
+
+private:
+    std::array<std::array<Pixels, 3>, 8> files_{};
+};
+
+struct Density {
+    int twips;
+    double ratio;
+};
+
+class RasterMatch : public ::testing::Test {
+protected:
+    SceneImages images;
+    PageImages files;
+    FrameRaster raster{[this](Picture pic, int scale) { return files.At(pic, scale); }, nullptr};
+    Pixels frame;
+    int framesCompared = 0;
+
+    // Paints `w` both ways and says where the first difference lies, if any.
+    std::string Compare(const World& w, Density d, int width, int height)
+    {
+        DrawList list;
+        list.Build(w, ClientArea{width, height, d.twips, d.ratio});
+        QImage qt(list.device.width, list.device.height, QImage::Format_RGB32);
+        qt.setDevicePixelRatio(d.ratio);
+        {
+            QPainter p(&qt);
+            PaintDrawList(p, list, images);
+        }
+        const QImage painted = qt.convertToFormat(QImage::Format_RGBA8888);
+        raster.Draw(list, list.device, frame);
+        DeviceRect label;
+        for (const DrawItem& it : list.Items())
+            if (it.kind == DrawItem::Kind::Label)
+                label = it.box;
+        ++framesCompared;
+        for (int y = 0; y < frame.height; ++y) {
+            const std::uint8_t* a = painted.constScanLine(y);
+            const std::uint8_t* b = frame.Row(y);
+            for (int x = 0; x < frame.width; ++x) {
+                if (std::memcmp(a + 4 * x, b + 4 * x, 3) == 0 ||
+                    (x >= label.left && x < label.left + label.width && y >= label.top && y < label.top + label.height))
+                    continue;
+                std::ostringstream s;
+                s << "pixel (" << x << ", " << y << ") at " << d.twips << " twips a pixel, ratio " << d.ratio
+                  << ": Qt (" << int(a[4 * x]) << ", " << int(a[4 * x + 1]) << ", " << int(a[4 * x + 2]) << "), raster ("
+                  << int(b[4 * x]) << ", " << int(b[4 * x + 1]) << ", " << int(b[4 * x + 2]) << ")";
+                return s.str();
+            }
+        }
+        return {};
+    }
+
+    // Plays a golden recording and compares every `every`th frame.
+    void Play(const std::string& name, int every, const std::vector<Density>& densities)
+    {
+        const std::string text = ReadFile(std::string(VZ_GOLDEN_DIR) + "/" + name + ".script");
+        std::vector<session::ScriptEvent> events;
+        std::string error;
+        ASSERT_TRUE(session::ParseScript(text, name, events, error)) << error;
+        const std::vector<std::string> words = session::ReplayArguments(text);
+        const std::vector<std::string_view> args(words.begin(), words.end());
+        session::Options options;
+        ASSERT_TRUE(session::ParseOptions(args, options, error)) << error;
+        session::Session s;
+        s.Play(std::move(events));
+        s.Load(options.Frame(), options.pixel);
+        const float decoration = s.frame().Width() - 5490;
+        for (std::int64_t t = 0; t <= options.ticks; ++t) {
+            if (t % every == 0) {
+                for (const Density d : densities) {
+                    const int width = WholePixels(s.frame().Width() - decoration, d.twips, 1, 32767);
+                    const int height = WholePixels(11700, d.twips, 1, 32767);
+                    const std::string diff = Compare(s.world(), d, width, height);
+                    ASSERT_EQ(diff, "") << name << " after " << t << " ticks";
+                }
+            }
+            if (!s.Step())
+                break;
+        }
+    }
+};
+
+TEST_F(RasterMatch, PlayedGamesAtEveryDensity)
+{
+    // The title and how-to-play sheets, steering, springs, kills, the dead
+    // face, falls; then the ring (hatched disc), the balloon (the face
+    // scaled), the widener, the mirror's cross-hatch and enemy fire.
+    const std::vector<Density> densities = {{15, 1}, {15, 2}, {15, 1.5}, {18, 1}, {12, 1.25}, {15, 3}};
+    Play("climb-and-kills", 97, densities);
+    Play("items-and-combat", 61, densities);
+    Play("exact-frames", 211, {{15, 1}, {16, 2}});
+    EXPECT_GT(framesCompared, 400);
+}
+
+TEST(ScalePicture, EachNewPixelIsTheAreaWeightedMeanOfTheOldOnes)
+{
+    const auto grey = [](std::vector<int> values, int width) {
+        Pixels p;
+        p.width = width;
+        p.height = int(values.size()) / width;
+        for (const int v : values)
+            p.bytes.insert(p.bytes.end(), {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), 255});
+        return p;
+    };
+    const struct {
+        const char* what;
+        Pixels from;
+        int width, height;
+        std::vector<int> want;
+    } cases[] = {
+        {"halved", grey({0, 100, 200, 255}, 2), 1, 1, {139}},
+        {"three to two", grey({0, 90, 180}, 3), 2, 1, {30, 150}},
+        {"doubled", grey({10, 20}, 2), 4, 1, {10, 10, 20, 20}},
+        {"two to three: the middle pixel shares both", grey({0, 255}, 2), 3, 1, {0, 128, 255}},
+    };
+    for (const auto& c : cases) {
+        Pixels out;
+        ScalePicture(c.from, c.width, c.height, out);
+        ASSERT_EQ(out.width * out.height, int(c.want.size())) << c.what;
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            EXPECT_EQ(out.bytes[i * 4], c.want[i]) << c.what << ", pixel " << i;
+            EXPECT_EQ(out.bytes[i * 4 + 3], 255) << c.what << ": the alpha of an opaque picture stays";
+        }
+    }
+}
+
+// The damage tracker repaints an item's reach: a round shape painting
+// outside it would leave stale pixels behind.
+TEST(RoundSpans, KeepWithinTheItemsReachAndMirrorAboutTheCentre)
+{
+    for (int w = 1; w <= 40; w += 3) {
+        for (int h = 1; h <= 40; h += 5) {
+            for (const DrawItem::Kind kind : {DrawItem::Kind::Ellipse, DrawItem::Kind::Circle}) {
+                DrawItem it;
+                it.kind = kind;
+                it.box = {5, 7, w, h};
+                it.outlineWidth = static_cast<std::int16_t>(1 + (w + h) % 5);
+                const DeviceRect reach = Reach(it);
+                const auto within = [&](int y, int x0, int x1) {
+                    EXPECT_TRUE(x0 < x1 && x0 >= reach.left && x1 <= reach.left + reach.width && y >= reach.top &&
+                                y < reach.top + reach.height)
+                        << w << "x" << h << " row " << y << " [" << x0 << ", " << x1 << ")";
+                };
+                InteriorSpans(it, [&](int y, int x0, int x1) {
+                    within(y, x0, x1);
+                    EXPECT_EQ(x0 + x1, 2 * it.box.left + it.box.width) << w << "x" << h << " row " << y;
+                });
+                OutlineSpans(it, within);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vz::view
