@@ -59,6 +59,8 @@ EMSCRIPTEN_KEEPALIVE int vz_play(const char* script, const char* name)
 
 EMSCRIPTEN_KEEPALIVE void vz_keep_trace() { Game().KeepTrace(); }
 
+EMSCRIPTEN_KEEPALIVE void vz_end_after(double ticks) { Game().EndAfter(static_cast<std::int64_t>(ticks)); }
+
 EMSCRIPTEN_KEEPALIVE void vz_view(int twipsPerPixel, double ratio) { Game().View(twipsPerPixel, ratio); }
 
 // Which files of a picture a view needs: bit k - 1 for k x.

@@ -148,11 +148,15 @@ void WebGame::Load(FrameGeometry live, int twipsPerPixel)
 {
     if (Loaded())
         return;
+    if (endAfter_ && *endAfter_ <= 0)
+        closed_ = true;
     if (hasPlayback_)
         session_.Load(playbackFrame_, playbackTwips_);
     else
         session_.Load(live, twipsPerPixel);
     playing_ = session_.Playing();
+    if (closed_)
+        session_.End();
     decoration_ = session_.frame().Width() - float(kClientWidth);
     allDamaged_ = true;
     Show();
@@ -198,6 +202,11 @@ bool WebGame::Tick()
     session_.Tick();
     scheduler_.TickEnded();
     ticking_ = false;
+    if (endAfter_ && session_.Ticks() >= *endAfter_) {
+        Close();
+        Show();
+        return false;
+    }
     if (notice_) {
         Show();  // the frame under the box
         return false;

@@ -51,6 +51,9 @@ public:
     bool Play(std::string_view script, std::string_view name, std::string& error);
     // Before Load: keeps the trace from the line after load on.
     void KeepTrace() { session_.TraceTo(trace_); }
+    // The game ends after `ticks` ticks, as the replay tool's --ticks ends
+    // it.
+    void EndAfter(std::int64_t ticks) { endAfter_ = ticks; }
 
     // The page's density: twips a logical pixel and device pixels a
     // logical pixel. Everything is drawn anew.
@@ -135,6 +138,7 @@ private:
     bool playing_ = false;
     bool ticking_ = false;
     bool closed_ = false;
+    std::optional<std::int64_t> endAfter_;
     std::optional<std::string> notice_;
     TimePoint now_{};
 

@@ -17,6 +17,8 @@ class Browser {
       '--headless', '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
       '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--disable-sync',
       '--disable-background-networking', '--disable-component-update', '--mute-audio',
+      // Pixels as the page draws them, with no display profile between.
+      '--force-color-profile=srgb',
       // The page's timers must run as they would in a tab in front.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
       '--disable-backgrounding-occluded-windows', '--disable-features=CalculateNativeWinOcclusion',
@@ -110,7 +112,15 @@ class Browser {
     } catch { /* gone already */ }
     if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
     await this.exited;
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    // Its helpers may still be writing to the profile for a moment.
+    for (let i = 0; i < 20; i++) {
+      try {
+        fs.rmSync(this.profile, { recursive: true, force: true });
+        break;
+      } catch {
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 //   ?speed=N    play a recording back N times as fast (1 to 64)
 //   ?pixel=T    draw at T twips a pixel (1 to 60) instead of fitting the page
 //   ?trace      keep the trace of a live game too
+//   ?ticks=N    end the game after N ticks, as the replay tool's --ticks does
 'use strict';
 
 (() => {
@@ -44,8 +45,14 @@
   const channel = new MessageChannel();
 
   // The game's clock: the page's milliseconds, faster while a recording
-  // plays back at speed.
-  const clock = () => performance.now() * speed;
+  // plays back at speed. It runs on without a jump when the speed changes.
+  let clockBase = 0, realBase = 0;
+  const clock = () => clockBase + (performance.now() - realBase) * speed;
+  function setSpeed(s) {
+    clockBase = clock();
+    realBase = performance.now();
+    speed = s;
+  }
 
   function roundHalfEven(x) {
     const r = Math.round(x);
@@ -167,8 +174,9 @@
       ui.start.disabled = !running;
     }
     const notice = M._vz_notice();
-    if (notice && !ui.notice.open) showNotice(M.UTF8ToString(notice), f.playing);
+    if (notice && !noticeUp) showNotice(M.UTF8ToString(notice), f.playing);
     if (f.closed) ended();
+    else if (!f.playing && speed !== 1 && f.loaded) setSpeed(1);  // the player takes over
     return f;
   }
 
@@ -178,7 +186,8 @@
     clearTimeout(timer);
     timer = 0;
     if (delay < 0 || !running) return;
-    if (delay === 0) {
+    // At speed, a tick falls due sooner than a timer can fire.
+    if (delay === 0 || (speed > 1 && delay / speed < 4)) {
       // At once, without the browser's minimum delay for chained timers.
       if (!immediate) {
         immediate = true;
@@ -207,28 +216,44 @@
 
   // --- the notice box -------------------------------------------------------
 
+  let noticeUp = false;  // shown, and not yet closed for the game
+
   function showNotice(text, playing) {
+    noticeUp = true;
     ui.noticeText.textContent = text;
     ui.notice.showModal();
     // A recording plays on: its notice box closes by itself.
-    if (playing) noticeCloser = setTimeout(() => ui.notice.close(), NOTICE_PLAYBACK_MS / speed);
+    if (playing) noticeCloser = setTimeout(finishNotice, NOTICE_PLAYBACK_MS / speed);
   }
 
-  ui.notice.addEventListener('close', () => {
+  // OK, Escape, or the box closed some other way: the game goes on at once,
+  // before anything else can show the box again or send a key.
+  function finishNotice() {
+    if (!noticeUp) return;
+    noticeUp = false;
     clearTimeout(noticeCloser);
+    if (ui.notice.open) ui.notice.close();
     if (!M) return;
     M._vz_close_notice(clock());
     after();
+  }
+  $('notice-ok').addEventListener('click', (e) => {
+    e.preventDefault();
+    finishNotice();
   });
-  // Escape closes the box as OK does.
-  ui.notice.addEventListener('cancel', () => {});
+  ui.notice.addEventListener('cancel', (e) => {
+    e.preventDefault();
+    finishNotice();
+  });
+  ui.notice.addEventListener('close', finishNotice);
 
   function ended() {
     if (!running) return;
     running = false;
     clearTimeout(timer);
     closeMenu();
-    say('The game has ended. <a href="">Play again</a> &middot; <a href="#" id="save-ended">Save the recording</a>');
+    const how = params.has('ticks') ? `The game stopped after ${M._vz_ticks()} ticks.` : 'The game has ended.';
+    say(`${how} <a href="?">Play again</a> &middot; <a href="#" id="save-ended">Save the recording</a>`);
     $('save-ended').addEventListener('click', (e) => { e.preventDefault(); save(); });
   }
 
@@ -242,7 +267,7 @@
   }
 
   function onKey(e, down) {
-    if (!M || !running || ui.notice.open) {
+    if (!M || !running || noticeUp) {
       // The notice box lets every key go when it closes.
       return;
     }
@@ -361,11 +386,12 @@
     running = false;
     clearTimeout(timer);
     clearTimeout(noticeCloser);
+    noticeUp = false;
     if (ui.notice.open) ui.notice.close();
     closeMenu();
     say('');
     M._vz_new();
-    speed = 1;
+    setSpeed(1);
     if (play) {
       const name = M._malloc(M.lengthBytesUTF8(play.name) + 1), text = M._malloc(M.lengthBytesUTF8(play.text) + 1);
       M.stringToUTF8(play.name, name, M.lengthBytesUTF8(play.name) + 1);
@@ -378,9 +404,11 @@
         return;
       }
       const asked = Number(params.get('speed'));
-      if (asked >= 1 && asked <= 64) speed = asked;
+      if (asked >= 1 && asked <= 64) setSpeed(asked);
     }
     if (play || params.has('trace')) M._vz_keep_trace();
+    const end = Number(params.get('ticks'));
+    if (params.has('ticks') && Number.isInteger(end) && end >= 0) M._vz_end_after(end);
     twips = chooseTwips();
     dpr = window.devicePixelRatio || 1;
     M._vz_view(twips, dpr);
@@ -458,7 +486,7 @@
       const f = facts();
       return {
         loaded: f.loaded, closed: f.closed, playing: f.playing, resting: f.resting, startShown: f.startShown,
-        notice: ui.notice.open ? ui.noticeText.textContent : null, twipsPerPixel: twips, ratio: dpr,
+        notice: noticeUp ? ui.noticeText.textContent : null, twipsPerPixel: twips, ratio: dpr,
         width: f.width, height: f.height,
       };
     },

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: MIT
+// The browser page in headless Chromium:
+//   - it plays every golden recording to the replay tool's trace, byte for
+//     byte;
+//   - its canvas, and what the browser shows of it, is the desktop window's
+//     frame of the same tick pixel for pixel (the score's glyphs aside,
+//     whose text must agree) at several densities;
+//   - keys reach the game after the menu and after the notice box, a key
+//     held when the page loses the keyboard is let go, Exit ends the game,
+//     and the page's recording replays in the replay tool to the page's own
+//     trace;
+//   - the pictures it serves are the game's pictures, pixel for pixel.
+//
+//   node tests/web/web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL
+'use strict';
+
+const assert = require('node:assert');
+const { execFileSync, spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test, before, after } = require('node:test');
+
+const { Browser } = require('./cdp.js');
+const { decodePng } = require('../../web/page/png.js');
+
+const root = path.resolve(__dirname, '../..');
+const [site, replayTool, qtFrameTool] = process.argv.slice(2).map((p) => path.resolve(p));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-web-test-'));
+const golden = path.join(root, 'tests/golden');
+
+let server, base, browser;
+
+before(async () => {
+  for (const f of [site, replayTool, qtFrameTool])
+    assert.ok(f && fs.existsSync(f), `usage: web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL (missing ${f})`);
+  server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', golden,
+    '--extra', path.join(root, 'tests/desktop')], { stdio: ['ignore', 'pipe', 'inherit'] });
+  base = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (d) => {
+      const m = /on (http:\/\/\S+)/.exec(String(d));
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`the server exited with ${code}`)));
+  });
+  browser = await Browser.launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// The replay options a recording's header names, and its length.
+function replayArguments(script) {
+  const header = /^# replay with: (.*)$/m.exec(script);
+  const ended = /^# ended after (\d+) ticks$/m.exec(script);
+  return [...(header ? header[1].trim().split(/\s+/) : []), ...(ended ? ['--ticks', ended[1]] : [])];
+}
+
+function replay(scriptFile, extra = []) {
+  const script = fs.readFileSync(scriptFile, 'utf8');
+  return execFileSync(replayTool, [...replayArguments(script), ...extra, '--script', scriptFile],
+    { maxBuffer: 1 << 30 }).toString();
+}
+
+// Where two traces part, for a message.
+function firstDifference(a, b) {
+  const x = a.split('\n'), y = b.split('\n');
+  for (let i = 0; i < Math.max(x.length, y.length); i++)
+    if (x[i] !== y[i]) return `line ${i + 1}:\n  page: ${(x[i] || '(none)').slice(0, 300)}\n  tool: ${(y[i] || '(none)').slice(0, 300)}`;
+  return 'none';
+}
+
+async function openPage(query, { ratio = 1, width = 800, height = 900 } = {}) {
+  const page = await browser.newPage({ width, height, ratio });
+  await page.goto(`${base}${query}`);
+  await page.evaluate('window.vodevevizer.ready');
+  return page;
+}
+
+const state = (page) => page.evaluate('window.vodevevizer.state()');
+const ticks = (page) => page.evaluate('window.vodevevizer.ticks()');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitForTicks(page, n) {
+  await page.waitUntil(`window.vodevevizer.ticks() >= ${n}`, { what: `tick ${n}` });
+}
+
+// The trace's states, parsed.
+async function traceStates(page) {
+  return (await page.evaluate('window.vodevevizer.trace()')).map((line) => JSON.parse(line));
+}
+
+test('the page plays every golden recording to the replay tool\'s trace, byte for byte', async () => {
+  for (const file of fs.readdirSync(golden).filter((f) => f.endsWith('.script')).sort()) {
+    const script = fs.readFileSync(path.join(golden, file), 'utf8');
+    const n = /^# ended after (\d+) ticks$/m.exec(script)[1];
+    const page = await openPage(`?play=/golden/${file}&speed=64&ticks=${n}`);
+    await page.waitUntil('window.vodevevizer.state().closed', { what: `the end of ${file}`, timeoutMs: 120000 });
+    const trace = await page.evaluate('window.vodevevizer.traceText()');
+    const want = replay(path.join(golden, file));
+    assert.ok(trace === want, `${file}: the page's trace differs from the replay tool's at ${firstDifference(trace, want)}`);
+    assert.deepStrictEqual(page.errors, [], `${file}: errors in the page`);
+    await page.close();
+  }
+});
+
+function readPpm(file) {
+  const data = fs.readFileSync(file);
+  const m = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(data.subarray(0, 40).toString('latin1'));
+  return { width: Number(m[1]), height: Number(m[2]), rgb: data.subarray(m[0].length) };
+}
+
+// The first pixel where `rgba` (4 bytes a pixel) and the PPM differ,
+// outside the boxes `skip`.
+function differingPixel(rgba, width, height, ppm, skip) {
+  if (width !== ppm.width || height !== ppm.height) return `size ${width}x${height}, the window's ${ppm.width}x${ppm.height}`;
+  const inside = (x, y) => skip.some((b) => b && x >= b[0] && x < b[0] + b[2] && y >= b[1] && y < b[1] + b[3]);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const i = y * width + x;
+      if (rgba[i * 4] === ppm.rgb[i * 3] && rgba[i * 4 + 1] === ppm.rgb[i * 3 + 1] && rgba[i * 4 + 2] === ppm.rgb[i * 3 + 2]) continue;
+      if (inside(x, y)) continue;
+      return `pixel (${x}, ${y}): page ${rgba.slice(i * 4, i * 4 + 3).join(', ')}, window ${ppm.rgb.slice(i * 3, i * 3 + 3).join(', ')}`;
+    }
+  }
+  return null;
+}
+
+const canvasPixels = () => {
+  const c = document.getElementById('scene');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let s = '';
+  for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+  const r = c.getBoundingClientRect();
+  const b = document.getElementById('start');
+  const start = b.hidden ? null : b.getBoundingClientRect();
+  return { width: c.width, height: c.height, data: btoa(s), left: r.left, top: r.top, cssWidth: r.width,
+    start: start && [start.left - r.left, start.top - r.top, start.width, start.height] };
+};
+
+test('the canvas, and the page on screen, show the desktop window\'s frame pixel for pixel', async () => {
+  const cases = [
+    // recording, ticks, twips a pixel, device pixel ratio: what it shows
+    ['climb-and-kills.script', 20, 15, 1],     // the how-to-play sheet, scaled
+    ['climb-and-kills.script', 20, 15, 2],
+    ['climb-and-kills.script', 700, 15, 1.5],  // a climb
+    ['items-and-combat.script', 1700, 15, 2],  // items and enemy fire
+    ['items-and-combat.script', 2300, 18, 1],
+    ['exact-frames.script', 1590, 16, 1],      // after the desktop changed the frame
+  ];
+  for (const [file, n, twips, ratio] of cases) {
+    const what = `${file} after ${n} ticks at ${twips} twips a pixel, ratio ${ratio}`;
+    const page = await openPage(`?play=/golden/${file}&speed=64&ticks=${n}&pixel=${twips}`, { ratio });
+    await page.waitUntil('window.vodevevizer.state().closed', { what, timeoutMs: 120000 });
+    const shown = await page.evaluate(canvasPixels);
+    const ppmFile = path.join(work, 'frame.ppm');
+    const window = JSON.parse(execFileSync(qtFrameTool, ['--script', path.join(golden, file), '--ticks', String(n),
+      '--twips', String(twips), '--ratio', String(ratio), '--out', ppmFile], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } }).toString());
+    const ppm = readPpm(ppmFile);
+    const canvas = Buffer.from(shown.data, 'base64');
+    assert.strictEqual(differingPixel(canvas, shown.width, shown.height, ppm, [window.label]), null, `${what}: the canvas`);
+    assert.strictEqual(await page.evaluate('window.vodevevizer.caption()'), window.caption, `${what}: the score's text`);
+
+    // What the browser shows: one canvas pixel to one device pixel, sharp.
+    await page.evaluate(() => { document.getElementById('message').hidden = true; });
+    const { data } = await page.send('Page.captureScreenshot', {
+      format: 'png', clip: { x: shown.left, y: shown.top, width: shown.cssWidth, height: shown.height / ratio, scale: 1 },
+    });
+    const screen = await decodePng(Buffer.from(data, 'base64'));
+    const button = shown.start && shown.start.map((v) => Math.round(v * ratio));
+    const skip = [window.label, button && [button[0] - 2, button[1] - 2, button[2] + 4, button[3] + 4]];
+    assert.strictEqual(differingPixel(screen.rgba, screen.width, screen.height, ppm, skip), null, `${what}: the screen`);
+    await page.close();
+  }
+});
+
+test('keys reach the game after the menu; a held key is let go when the page loses the keyboard; Exit; the recording replays to the page\'s trace', async () => {
+  const page = await openPage('?trace');
+  const held = async (field, value) => {
+    const states = await traceStates(page);
+    return states[states.length - 1].state[field] === value;
+  };
+  const until = (field, value) => page.waitUntil(`(() => { const t = window.vodevevizer.trace(); return JSON.parse(t[t.length - 1]).state.${field} === ${value}; })()`,
+    { what: `${field} ${value}` });
+
+  await page.click('#start');  // how to play
+  await page.click('#start');  // the game
+  await page.waitUntil('!window.vodevevizer.state().startShown', { what: 'the game to start' });
+  await page.keyDown('ArrowRight');
+  await until('RightHeld', 1);
+  await page.keyUp('ArrowRight');
+  await until('RightHeld', 0);
+
+  // The menu opened and closed with Escape, then opened and closed with a
+  // click on "Start New Game", which does nothing during a game.
+  await page.click('#game');
+  assert.strictEqual(await page.evaluate('document.getElementById("game-items").hidden'), false, 'the menu opens');
+  await page.press('Escape');
+  assert.strictEqual(await page.evaluate('document.getElementById("game-items").hidden'), true, 'Escape closes it');
+  await page.keyDown('ArrowLeft');
+  await until('LeftHeld', 1);
+  await page.keyUp('ArrowLeft');
+  await until('LeftHeld', 0);
+  await page.click('#game');
+  await page.click('#new-game');
+  await page.keyDown('ArrowUp');
+  await until('FireHeld', 1);
+  await page.keyUp('ArrowUp');
+  await until('FireHeld', 0);
+
+  // Held, then the page loses the keyboard: let go without a release.
+  await page.keyDown('ArrowRight');
+  await until('RightHeld', 1);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await until('RightHeld', 0);
+  assert.ok(await held('RightHeld', 0));
+  await page.keyUp('ArrowRight');
+
+  // Space pauses and resumes.
+  await page.press(' ');
+  await until('GameMode', 1);
+  await page.press(' ');
+  await until('GameMode', 0);
+
+  await page.click('#game');
+  await page.click('#exit');
+  await page.waitUntil('window.vodevevizer.state().closed', { what: 'Exit to end the game' });
+  assert.match(await page.evaluate('document.getElementById("message").textContent'), /The game has ended/);
+  const ticksAtExit = await ticks(page);
+  await sleep(200);
+  assert.strictEqual(await ticks(page), ticksAtExit, 'no tick after Exit');
+
+  const recording = await page.evaluate('window.vodevevizer.recording()');
+  assert.match(recording, /^# vodevevizer \d+\.\d+\.\d+ recording\n# replay with: --frame \d+ \d+ -?\d+ --pixel 15\n/);
+  assert.match(recording, / menu-exit\n# ended after \d+ ticks\n$/);
+  const file = path.join(work, 'keys.rec');
+  fs.writeFileSync(file, recording);
+  const trace = await page.evaluate('window.vodevevizer.traceText()');
+  const want = replay(file);
+  assert.ok(trace === want, `the page's recording replays to another game: ${firstDifference(trace, want)}`);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('the notice box holds the ticks, takes no game keys, and the keys reach the game after it', async () => {
+  // A recording whose ring is taken after its last input: the box then
+  // waits for the player.
+  const page = await openPage('?play=/desktop/ring-notice.rec&speed=64');
+  await page.waitUntil('window.vodevevizer.state().notice', { what: 'the notice box', timeoutMs: 120000 });
+  const s = await state(page);
+  assert.strictEqual(s.notice, 'You are now temporarily invincible to monsters and their weapons.');
+  assert.strictEqual(await page.evaluate('document.getElementById("notice").open'), true);
+  const held = await ticks(page);
+  await page.keyDown('ArrowRight');
+  await sleep(300);
+  assert.strictEqual(await ticks(page), held, 'no tick runs while the box is open');
+  await page.click('#notice-ok');
+  await page.waitUntil('!window.vodevevizer.state().notice', { what: 'the box to close' });
+  await page.keyUp('ArrowRight');
+  await page.keyDown('ArrowRight');
+  await page.waitUntil(`(() => { const t = window.vodevevizer.trace(); return JSON.parse(t[t.length - 1]).state.RightHeld === 1; })()`,
+    { what: 'Right to reach the game after the box' });
+  await page.keyUp('ArrowRight');
+  await page.click('#game');
+  await page.click('#exit');
+  await page.waitUntil('window.vodevevizer.state().closed', { what: 'Exit' });
+
+  const file = path.join(work, 'notice.rec');
+  fs.writeFileSync(file, await page.evaluate('window.vodevevizer.recording()'));
+  const trace = await page.evaluate('window.vodevevizer.traceText()');
+  const want = replay(file);
+  assert.ok(trace === want, `the recording replays to another game: ${firstDifference(trace, want)}`);
+  assert.strictEqual(JSON.parse(trace.trim().split('\n').pop()).notices, 1);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('the pictures the page serves are the game\'s pictures, pixel for pixel', async () => {
+  const assets = path.join(root, 'view/assets');
+  for (const name of fs.readdirSync(assets).filter((f) => f.endsWith('.png'))) {
+    const served = await decodePng(fs.readFileSync(path.join(site, 'pictures', name)));
+    const own = await decodePng(fs.readFileSync(path.join(assets, name)));
+    assert.strictEqual(`${served.width}x${served.height}`, `${own.width}x${own.height}`, name);
+    assert.ok(Buffer.from(served.rgba).equals(Buffer.from(own.rgba)), `${name}: other pixels`);
+  }
+});
