@@ -35,7 +35,7 @@ before(async () => {
   for (const f of [site, replayTool, qtFrameTool])
     assert.ok(f && fs.existsSync(f), `usage: web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL (missing ${f})`);
   server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', golden,
-    '--extra', path.join(root, 'tests/desktop')], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--extra', path.join(root, 'tests/desktop'), '--extra', path.join(root, 'view/assets')], { stdio: ['ignore', 'pipe', 'inherit'] });
   base = await new Promise((resolve, reject) => {
     server.stdout.on('data', (d) => {
       const m = /on (http:\/\/\S+)/.exec(String(d));
@@ -279,11 +279,21 @@ test('the notice box holds the ticks, takes no game keys, and the keys reach the
 });
 
 test('the pictures the page serves are the game\'s pictures, pixel for pixel', async () => {
-  const assets = path.join(root, 'view/assets');
-  for (const name of fs.readdirSync(assets).filter((f) => f.endsWith('.png'))) {
-    const served = await decodePng(fs.readFileSync(path.join(site, 'pictures', name)));
-    const own = await decodePng(fs.readFileSync(path.join(assets, name)));
-    assert.strictEqual(`${served.width}x${served.height}`, `${own.width}x${own.height}`, name);
-    assert.ok(Buffer.from(served.rgba).equals(Buffer.from(own.rgba)), `${name}: other pixels`);
-  }
+  const page = await openPage('');
+  const served = fs.readdirSync(path.join(site, 'pictures'));
+  const pairs = served.map((f) => [`pictures/${f}`, `/assets/${f.replace(/\.webp$/, '.png')}`]);
+  assert.strictEqual(served.length, fs.readdirSync(path.join(root, 'view/assets')).filter((f) => f.endsWith('.png')).length);
+  const differ = await page.evaluate(async (list) => {
+    const bad = [];
+    for (const [file, original] of list) {
+      const a = await window.vodevevizer.decodePicture(file);
+      const b = await decodePng(await (await fetch(original)).arrayBuffer());
+      const same = a.width === b.width && a.height === b.height && a.rgba.length === b.rgba.length &&
+        a.rgba.every((v, i) => v === b.rgba[i]);
+      if (!same) bad.push(file);
+    }
+    return bad;
+  }, pairs);
+  assert.deepStrictEqual(differ, [], 'served pictures whose pixels differ from the game\'s');
+  await page.close();
 });

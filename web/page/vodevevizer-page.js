@@ -15,7 +15,7 @@
 (() => {
   // In the game's order of pictures (Picture in core/scene.h).
   const PICTURES = ['player', 'dead', 'enemy-orange', 'enemy-green', 'enemy-blue', 'widener', 'title', 'howtoplay'];
-  const TITLE = 6;
+  const TITLE = 6, HOW_TO_PLAY = 7;
   const KEYS = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ' ': 32, Spacebar: 32 };
   const CLICK = { start: 0, newGame: 1, exit: 2 };
   const CLIENT_TWIPS = { width: 5490, height: 11700 };
@@ -79,18 +79,30 @@
 
   // --- pictures ---------------------------------------------------------
 
+  // The opaque sheets come as lossless WebP, the rest as PNG.
   function pictureFile(pic, scale) {
-    return `pictures/${PICTURES[pic]}${scale > 1 ? `@${scale}x` : ''}.png`;
+    const sheet = pic === TITLE || pic === HOW_TO_PLAY;
+    return `pictures/${PICTURES[pic]}${scale > 1 ? `@${scale}x` : ''}.${sheet ? 'webp' : 'png'}`;
+  }
+
+  // A picture file's exact pixels, straight RGBA. PNGs are read by png.js;
+  // the browser decodes the opaque WebP sheets, whose pixels need no
+  // premultiplying.
+  async function decodePicture(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    if (url.endsWith('.png')) return decodePng(await response.arrayBuffer());
+    const bitmap = await createImageBitmap(await response.blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const { width, height } = bitmap;
+    const canvas = new OffscreenCanvas(width, height);
+    const c = canvas.getContext('2d', { willReadFrequently: true });
+    c.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    return { width, height, rgba: new Uint8Array(c.getImageData(0, 0, width, height).data.buffer) };
   }
 
   async function fetchPicture(file) {
-    if (!decoded.has(file)) {
-      decoded.set(file, (async () => {
-        const response = await fetch(file);
-        if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
-        return decodePng(await response.arrayBuffer());
-      })());
-    }
+    if (!decoded.has(file)) decoded.set(file, decodePicture(file));
     return decoded.get(file);
   }
 
@@ -491,6 +503,8 @@
       };
     },
     firstFrame: () => firstFrame,
+    // A picture file's pixels as the page reads them: {width, height, rgba}.
+    decodePicture,
     // Plays a recording's text back, as opening its file does.
     play: (text, name = 'recording.rec') => {
       resetReady();
