@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages a task needs, only those that are missing.
-#   scripts/deps.sh build|test|desktop|play|bench|package|screenshots|cpu
+#   scripts/deps.sh build|test|desktop|play|bench|package|screenshots|cpu|web|web-test
 set -euo pipefail
 
 want=(cmake g++ make pkg-config)
@@ -16,7 +16,9 @@ case "${1:-build}" in
   screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick) ;;
   cpu) want+=(clang g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu
               qemu-user-static emscripten nodejs node-acorn file) ;;
-  *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots|cpu" >&2; exit 2 ;;
+  web) want+=(emscripten nodejs node-acorn optipng webp) ;;
+  web-test) want+=(emscripten nodejs node-acorn optipng webp chromium fonts-dejavu-core) ;;
+  *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots|cpu|web|web-test" >&2; exit 2 ;;
 esac
 
 missing=()

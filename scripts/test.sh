@@ -9,7 +9,7 @@
 # played replay; a Debug build whose traces must equal the Release and
 # sanitizer ones byte for byte; the replay tool for other CPUs and in
 # WebAssembly, whose traces must equal the Release ones (scripts/every-cpu.sh);
-# the two fuzzers for about a minute in all;
+# the browser page in headless Chromium (tests/web/run.sh); the two fuzzers for about a minute in all;
 # the Debian packages (scripts/check-package.sh). Any failure stops the
 # script with a
 # non-zero status.
@@ -154,6 +154,7 @@ stage "Desktops and recordings under Xvfb" desktops
 stage "Sanitizer build, tests, long replay" sanitized
 stage "Traces across builds" traces
 stage "Every CPU and WebAssembly" scripts/every-cpu.sh
+stage "The page in a browser" tests/web/run.sh
 stage "Fuzzers" fuzz
 stage "Debian packages" scripts/check-package.sh
 
