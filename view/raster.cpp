@@ -95,22 +95,29 @@ public:
     {
         if (!Clip(y, x0, x1))
             return;
+        const std::uint8_t px[4] = {c.r, c.g, c.b, 255};
         std::uint8_t* p = f_.Row(y) + std::size_t(x0) * 4;
         for (int x = x0; x < x1; ++x, p += 4)
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+            std::memcpy(p, px, 4);
     }
 
     // A hatch's lines in `c`, the gaps left as they are. The tiles repeat
     // from the client area's top-left pixel.
     void Hatched(int y, int x0, int x1, Rgb c, FillStyle style)
     {
-        if (!Clip(y, x0, x1) || hatch_.period <= 0)
+        const int period = hatch_.period;
+        if (!Clip(y, x0, x1) || period <= 0)
             return;
+        // The row of the tile, worked out once.
+        bool inks[kMaxPeriod];
+        const int ty = y % period, row = std::min(period, kMaxPeriod);
+        for (int k = 0; k < row; ++k)
+            inks[k] = HatchInks(style, hatch_, k, ty);
+        const std::uint8_t px[4] = {c.r, c.g, c.b, 255};
         std::uint8_t* p = f_.Row(y) + std::size_t(x0) * 4;
-        const int ty = y % hatch_.period;
-        for (int x = x0; x < x1; ++x, p += 4)
-            if (HatchInks(style, hatch_, x % hatch_.period, ty))
-                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+        for (int x = x0, k = x0 % period; x < x1; ++x, p += 4, k = k + 1 == period ? 0 : k + 1)
+            if (k < row ? inks[k] : HatchInks(style, hatch_, k, ty))
+                std::memcpy(p, px, 4);
     }
 
     void Fill(int y, int x0, int x1, Rgb c, FillStyle style)
@@ -156,6 +163,10 @@ public:
     }
 
 private:
+    // A hatch's tile row kept at hand; a longer one (a density no window
+    // takes) is worked out pixel by pixel.
+    static constexpr int kMaxPeriod = 1024;
+
     bool Clip(int y, int& x0, int& x1) const
     {
         if (y < clip_.top || y >= clip_.top + clip_.height)

@@ -32,7 +32,32 @@ view::DeviceRect Union(const view::DeviceRect& a, const view::DeviceRect& b)
 }
 
 // Past this many changed places a frame repaints the box around them all.
-constexpr std::size_t kMostDamage = 12;
+constexpr std::size_t kMostDamage = 256;
+
+std::int64_t Area(const view::DeviceRect& r) { return r.Empty() ? 0 : std::int64_t(r.width) * r.height; }
+
+// Joins changed places whose common box costs little more than the two, so
+// that a moved object (its old and new place) is painted and put on the
+// canvas once.
+void Merge(std::vector<view::DeviceRect>& rects)
+{
+    constexpr std::int64_t kSlack = 256;  // pixels a join may paint for nothing
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size();) {
+                const view::DeviceRect u = Union(rects[i], rects[j]);
+                if (Area(u) <= Area(rects[i]) + Area(rects[j]) + kSlack) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    joined = true;
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -393,6 +418,7 @@ const std::vector<view::DeviceRect>& WebGame::Paint()
         damage_.assign(1, latest_.device);
         allDamaged_ = false;
     }
+    Merge(damage_);
     for (const view::DeviceRect& r : damage_) {
         raster_.Draw(latest_, r, frame_);
         const int l = std::max(0, r.left), t = std::max(0, r.top);

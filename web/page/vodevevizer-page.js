@@ -25,7 +25,7 @@
   const $ = (id) => document.getElementById(id);
   const params = new URLSearchParams(location.search);
   const ui = {
-    bar: $('bar'), area: $('area'), canvas: $('scene'), start: $('start'),
+    stage: $('stage'), bar: $('bar'), area: $('area'), canvas: $('scene'), start: $('start'),
     game: $('game'), items: $('game-items'), newGame: $('new-game'), exit: $('exit'),
     save: $('save'), openFile: $('open-file'), message: $('message'),
     notice: $('notice'), noticeText: $('notice-text'),
@@ -42,6 +42,7 @@
   let firstFrame = 0;
   let noticeCloser = 0;
   const decoded = new Map();  // picture file -> {width, height, rgba}
+  const shown = { stage: '', start: null };  // what the page around the canvas shows
   const channel = new MessageChannel();
 
   // The game's clock: the page's milliseconds, faster while a recording
@@ -132,7 +133,8 @@
   // --- the frame ----------------------------------------------------------
 
   function facts() {
-    const f = M.HEAP32.subarray(M._vz_facts() >> 2, (M._vz_facts() >> 2) + 16);
+    const at = M._vz_facts() >> 2;
+    const f = M.HEAP32.subarray(at, at + 16);
     return {
       width: f[0], height: f[1], deviceWidth: f[2], deviceHeight: f[3],
       startShown: f[4] !== 0, start: { left: f[5], top: f[6], width: f[7], height: f[8] },
@@ -177,13 +179,19 @@
         performance.mark('vodevevizer-first-frame');
       }
     }
-    if (document.body.style.backgroundColor !== f.stage) document.body.style.backgroundColor = f.stage;
-    ui.area.hidden = false;
+    // The page around the canvas changes only when it must: any change
+    // costs the browser a pass over the whole page.
+    if (shown.stage !== f.stage) ui.stage.style.backgroundColor = shown.stage = f.stage;
+    if (ui.area.hidden) ui.area.hidden = false;
     const s = f.start;
-    ui.start.hidden = !f.startShown;
-    if (f.startShown) {
-      Object.assign(ui.start.style, { left: `${s.left}px`, top: `${s.top}px`, width: `${s.width}px`, height: `${s.height}px` });
-      ui.start.disabled = !running;
+    const start = f.startShown ? `${s.left} ${s.top} ${s.width} ${s.height} ${running}` : '';
+    if (shown.start !== start) {
+      shown.start = start;
+      ui.start.hidden = !f.startShown;
+      if (f.startShown) {
+        Object.assign(ui.start.style, { left: `${s.left}px`, top: `${s.top}px`, width: `${s.width}px`, height: `${s.height}px` });
+        ui.start.disabled = !running;
+      }
     }
     const notice = M._vz_notice();
     if (notice && !noticeUp) showNotice(M.UTF8ToString(notice), f.playing);
@@ -466,21 +474,50 @@
   });
 
   // The score label's caption, drawn in the browser's sans serif into the
-  // label's box: black on nothing, one byte of coverage a pixel.
-  const captionCanvas = document.createElement('canvas');
-  function drawCaption(text, fontPx, width, height, coverage) {
-    captionCanvas.width = Math.max(1, width);
-    captionCanvas.height = Math.max(1, height);
-    const c = captionCanvas.getContext('2d', { willReadFrequently: true });
-    c.clearRect(0, 0, width, height);
-    c.font = `${fontPx}px "MS Sans Serif", sans-serif`;
-    c.textAlign = 'center';
+  // label's box: black on nothing, one byte of coverage a pixel. The score
+  // changes on most ticks of a climb, so each character is drawn once at
+  // its size and the caption laid out from them, centred at the top.
+  const glyphCanvas = new OffscreenCanvas(1, 1).getContext('2d', { willReadFrequently: true });
+  const glyphs = new Map();  // font and character -> {advance, pad, width, height, ascent, ink}
+  function glyph(font, fontPx, ch) {
+    const key = `${font}\n${ch}`;
+    let g = glyphs.get(key);
+    if (g) return g;
+    const c = glyphCanvas;
+    c.font = font;
+    const m = c.measureText(ch);
+    const pad = Math.ceil(fontPx / 2);
+    const ascent = Math.round(m.fontBoundingBoxAscent);
+    const width = Math.ceil(m.width) + 2 * pad, height = ascent + Math.ceil(m.fontBoundingBoxDescent) + pad;
+    c.canvas.width = width;
+    c.canvas.height = height;
+    c.font = font;
     c.textBaseline = 'alphabetic';
     c.fillStyle = '#000';
-    const m = c.measureText(text);
-    c.fillText(text, width / 2, Math.round(m.fontBoundingBoxAscent));
+    c.fillText(ch, pad, ascent);
     const data = c.getImageData(0, 0, width, height).data;
-    for (let i = 0, n = width * height; i < n; i++) M.HEAPU8[coverage + i] = data[i * 4 + 3];
+    const ink = new Uint8Array(width * height);
+    for (let i = 0; i < ink.length; i++) ink[i] = data[i * 4 + 3];
+    g = { advance: m.width, pad, width, height, ink };
+    glyphs.set(key, g);
+    return g;
+  }
+  function drawCaption(text, fontPx, width, height, coverage) {
+    const font = `${fontPx}px "MS Sans Serif", sans-serif`;
+    const chars = [...text].map((ch) => glyph(font, fontPx, ch));
+    const out = M.HEAPU8.subarray(coverage, coverage + width * height);
+    out.fill(0);
+    let x = width / 2 - chars.reduce((sum, g) => sum + g.advance, 0) / 2;
+    for (const g of chars) {
+      const left = Math.round(x) - g.pad;
+      for (let y = 0; y < Math.min(height, g.height); y++) {
+        for (let i = Math.max(0, -left); i < g.width && left + i < width; i++) {
+          const o = y * width + left + i, v = g.ink[y * g.width + i];
+          out[o] = Math.min(255, out[o] + v);
+        }
+      }
+      x += g.advance;
+    }
   }
 
   // What scripts and tests may ask the page.
