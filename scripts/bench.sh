@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Every speed and memory goal, measured: installs what is missing, builds in
-# Release (build/bench), runs every benchmark several times and prints one
+# Release (build/bench; the page in build/web), runs every benchmark several
+# times (the page's in headless Chromium) and prints one
 # table of medians, goals and verdicts. The table and the raw results stay in
 # build/bench/results/ (table.md, *.json, *.txt).
 #   scripts/bench.sh            # 5 runs of each timing (VZ_BENCH_RUNS=N to change)
@@ -301,6 +302,50 @@ done
 read -r med lo hi < <(gv peak_rss_mb)
 row "game: peak resident (VmHWM) after 31 s" "< 45 MB" "$(fmt "$med" '%.1f MiB')" \
   "$lo–$hi MiB" "$(verdict "$med" lt 45)"
+
+# ---- the page in headless Chromium -------------------------------------
+
+echo "== The page in headless Chromium ($runs runs)" >&2
+scripts/deps.sh web-test
+if ! scripts/web.sh --build-only >"$out/web-build.txt" 2>&1; then
+  echo "The page's build failed; see $out/web-build.txt" >&2
+  exit 1
+fi
+"$build/bench/vz-bench-script" 3000 >"$out/page-play.script" 2>/dev/null
+node bench/web_bench.js build/web/site "$out/page-play.script" "$runs" >"$out/web.json"
+wj() { jq -r "$1" "$out/web.json"; }
+kib() { awk -v v="$1" 'BEGIN {printf "%.0f", v/1024}'; }
+for r in 1 2; do
+  med=$(wj ".firstFrame[\"$r\"].median"); lo=$(wj ".firstFrame[\"$r\"].spread[0]"); hi=$(wj ".firstFrame[\"$r\"].spread[1]")
+  row "page: first frame on the canvas, from navigation, ratio $r" "≤ 300 ms" "$(fmt "$med" '%.0f ms')" \
+    "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') ms" "$(verdict "$med" le 300)"
+done
+for r in 1 2 3; do
+  total=$(wj ".bytes[\"$r\"].total")
+  parts="wasm $(kib "$(wj ".bytes[\"$r\"].wasm")"), js $(kib "$(wj ".bytes[\"$r\"].js")"), pictures $(kib "$(wj ".bytes[\"$r\"].pictures")"), html and css $(kib "$(wj ".bytes[\"$r\"].html + .bytes[\"$r\"].css")") KiB"
+  row "page: bytes of a load, gzip, ratio $r" "≤ 400 KiB" "$(kib "$total") KiB" "$parts" \
+    "$(verdict "$(kib "$total")" le 400)"
+done
+for m in title:"on the title sheet" pause:"paused" ended:"after a game ends"; do
+  med=$(wj ".cpu.${m%%:*}.median"); lo=$(wj ".cpu.${m%%:*}.spread[0]"); hi=$(wj ".cpu.${m%%:*}.spread[1]")
+  row "page: CPU ${m#*:}, all of Chromium (/proc)" "(an empty page's)" "$(fmt "$med" '%.2f %%')" \
+    "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+  p=$(wj ".paints.${m%%:*}.median")
+  row "page: frames put on the canvas in 10 s, ${m#*:}" "0" "$p" "–" "$(verdict "$p" le 0)"
+done
+read -r wmed _ _ < <(wv outside_cpu_pct)
+read -r xmed _ _ < <(wv xvfb_cpu_pct)
+window_total=$(awk -v a="$wmed" -v b="$xmed" 'BEGIN {printf "%.2f", a + b}')
+med=$(wj '.cpu.play.median'); lo=$(wj '.cpu.play.spread[0]'); hi=$(wj '.cpu.play.spread[1]')
+row "page: CPU while the bench player's game plays, all of Chromium (/proc)" \
+  "≤ the window's and Xvfb's, $window_total %" "$(fmt "$med" '%.2f %%')" \
+  "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %; $(wj '.paints.play.median') puts in 10 s" \
+  "$(verdict "$med" le "$window_total")"
+for m in empty:"an empty page" ball:"a bare canvas of the game's size, a ball moving every tick"; do
+  med=$(wj ".cpu.${m%%:*}.median"); lo=$(wj ".cpu.${m%%:*}.spread[0]"); hi=$(wj ".cpu.${m%%:*}.spread[1]")
+  row "Chromium alone: ${m#*:}, CPU (/proc)" "(the floor under the page's)" "$(fmt "$med" '%.2f %%')" \
+    "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
+done
 
 # ---- the table -----------------------------------------------------------
 

@@ -8,7 +8,8 @@
 //   ?play=URL   play the recording at URL back (its trace is kept)
 //   ?speed=N    play a recording back N times as fast (1 to 64)
 //   ?pixel=T    draw at T twips a pixel (1 to 60) instead of fitting the page
-//   ?trace      keep the trace of a live game too
+//   ?trace      keep the trace of a live game too; ?trace=0 keeps none, not
+//               even of a recording played back
 //   ?ticks=N    end the game after N ticks, as the replay tool's --ticks does
 'use strict';
 
@@ -426,7 +427,8 @@
       const asked = Number(params.get('speed'));
       if (asked >= 1 && asked <= 64) setSpeed(asked);
     }
-    if (play || params.has('trace')) M._vz_keep_trace();
+    const tracing = params.get('trace');
+    if (tracing === null ? play : tracing !== '0') M._vz_keep_trace();
     const end = Number(params.get('ticks'));
     if (params.has('ticks') && Number.isInteger(end) && end >= 0) M._vz_end_after(end);
     twips = chooseTwips();

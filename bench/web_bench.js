@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// The browser page in headless Chromium, measured:
+//   - navigation to the first frame on the canvas, at device pixel ratios 1
+//     and 2 (the page's performance.now() when it first put pixels on the
+//     canvas: milliseconds from the start of the navigation);
+//   - the bytes on the wire for a page load (gzip where the server may), by
+//     kind, at ratios 1, 2 and 3;
+//   - the CPU of every Chromium process (from /proc, clock ticks) over 10 s
+//     on the title sheet, in a pause, after a game ended, and in play: the
+//     bench player's game played back at 64 ticks a second, which costs the
+//     page what the same keys would;
+//   - how often the page painted in each of those 10 s;
+//   - beside them, what Chromium costs any page: an empty page, and a bare
+//     canvas of the game's size whose one 33-pixel ball moves every tick.
+// Prints one JSON object.
+//   node bench/web_bench.js SITE PLAYED_SCRIPT [RUNS]
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+
+const { Browser } = require('../tests/web/cdp.js');
+
+const [site, played, runsArg] = process.argv.slice(2);
+const runs = Number(runsArg || 5);
+const root = path.resolve(__dirname, '..');
+const hz = 100;  // clock ticks a second in /proc/PID/stat
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const spread = (v) => [Math.min(...v), Math.max(...v)];
+
+// User and system clock ticks of `pid` and every process below it.
+function treeTicks(pid) {
+  const children = new Map();
+  const ticks = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const ppid = Number(f[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(d));
+      ticks.set(Number(d), Number(f[11]) + Number(f[12]));
+    } catch { /* gone meanwhile */ }
+  }
+  let total = 0;
+  const walk = (p) => {
+    total += ticks.get(p) || 0;
+    for (const c of children.get(p) || []) walk(c);
+  };
+  walk(pid);
+  return total;
+}
+
+async function main() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-web-bench-'));
+  // Short scripts for the still states; the played one from the bench
+  // player, and its first game up to the click that would start the next:
+  // the game has ended there.
+  const game = fs.readFileSync(played, 'utf8').split('\n');
+  const starts = game.map((l, i) => (/^\d+ start$/.test(l) ? i : -1)).filter((i) => i >= 0);
+  const scripts = {
+    'title.rec': '# replay with: --frame 5610 12260 9060\n',
+    'pause.rec': '# replay with: --frame 5610 12260 9060\n17 start\n22 start\n23 down 38\n90 down 32\n',
+    'ended.rec': game.slice(0, starts[1]).join('\n') + '\n',
+    'play.rec': game.join('\n'),
+  };
+  for (const [name, text] of Object.entries(scripts)) fs.writeFileSync(path.join(dir, name), text);
+  fs.writeFileSync(path.join(dir, 'empty.html'), '<!DOCTYPE html><title>empty</title>');
+  fs.writeFileSync(path.join(dir, 'ball.html'), `<!DOCTYPE html><body style="margin:0">
+<canvas id="c" width="366" height="780" style="position:absolute;left:200px;top:29px"></canvas><script>
+const c = document.getElementById('c').getContext('2d', { alpha: false });
+const img = new ImageData(366, 780);
+for (let i = 0; i < img.data.length; i += 4) img.data.set([0, 255, 255, 255], i);
+c.putImageData(img, 0, 0);
+const t0 = performance.now();
+let n = 0, x = 0;
+const disc = (at, rgb) => { for (let y = 300; y < 333; y++) for (let i = 0; i < 33; i++) img.data.set(rgb, (y * 366 + at + i) * 4); };
+function tick() {
+  const was = x;
+  x = (x + 3) % 330;
+  disc(was, [0, 255, 255, 255]);
+  disc(x, [255, 0, 0, 255]);
+  c.putImageData(img, 0, 0, was, 300, 36, 33);
+  n++;
+  setTimeout(tick, Math.max(0, t0 + n * 15.625 - performance.now()));
+}
+tick();
+</script></body>`);
+
+  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', dir],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
+    const m = /on (http:\/\/\S+)/.exec(String(d));
+    if (m) resolve(m[1]);
+  }));
+  const prefix = `/${path.basename(dir)}`;
+  const result = { firstFrame: {}, bytes: {}, cpu: {}, paints: {} };
+  const browser = await Browser.launch();
+  try {
+    // First frame and bytes: a new tab for each load.
+    for (const ratio of [1, 2, 3]) {
+      const times = [];
+      for (let i = 0; i < (ratio === 3 ? 1 : runs + 1); i++) {
+        const page = await browser.newPage({ width: 800, height: 900, ratio });
+        await page.send('Network.enable');
+        await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+        const kinds = new Map();
+        const bytes = { html: 0, css: 0, js: 0, wasm: 0, pictures: 0, total: 0 };
+        browser.listeners.add((m) => {
+          if (m.sessionId !== page.sessionId) return;
+          if (m.method === 'Network.responseReceived') {
+            const url = m.params.response.url;
+            kinds.set(m.params.requestId, /\.wasm$/.test(url) ? 'wasm' : /\.js$/.test(url) ? 'js'
+              : /\.css$/.test(url) ? 'css' : /\/pictures\//.test(url) ? 'pictures' : 'html');
+          } else if (m.method === 'Network.loadingFinished') {
+            const kind = kinds.get(m.params.requestId) || 'html';
+            bytes[kind] += m.params.encodedDataLength;
+            bytes.total += m.params.encodedDataLength;
+          }
+        });
+        await page.goto(base);
+        await page.evaluate('window.vodevevizer.ready');
+        await sleep(300);
+        if (i > 0) times.push(await page.evaluate('window.vodevevizer.firstFrame()'));  // the first load warms the disk
+        result.bytes[ratio] = bytes;
+        await page.close();
+      }
+      if (times.length) result.firstFrame[ratio] = { median: median(times), spread: spread(times) };
+    }
+
+    // CPU: one state at a time, in its own tab, 10 s each.
+    const states = [
+      ['title', 'title.rec', 1000],
+      ['pause', 'pause.rec', 3000],
+      ['ended', 'ended.rec&speed=16', 3000],
+      ['play', 'play.rec', 2000],
+    ];
+    for (const [name, file, settle] of [...states, ['empty', 'empty.html', 1000], ['ball', 'ball.html', 1000]]) {
+      const cpu = [], paints = [];
+      const bare = file.endsWith('.html');
+      for (let i = 0; i < runs; i++) {
+        const page = await browser.newPage({ width: 800, height: 900, ratio: 1 });
+        await page.goto(bare ? `${base}${prefix.slice(1)}/${file}` : `${base}?trace=0&play=${prefix}/${file}`);
+        if (!bare) await page.evaluate('window.vodevevizer.ready');
+        await sleep(settle);
+        if (!bare) await page.evaluate(() => {
+          window.paintsSeen = 0;
+          const c = document.getElementById('scene').getContext('2d');
+          const put = c.putImageData.bind(c);
+          c.putImageData = (...a) => { window.paintsSeen++; put(...a); };
+        });
+        const c0 = treeTicks(browser.proc.pid);
+        const t0 = Date.now();
+        await sleep(10000);
+        const c1 = treeTicks(browser.proc.pid);
+        const seconds = (Date.now() - t0) / 1000;
+        cpu.push((100 * (c1 - c0)) / hz / seconds);
+        if (!bare) {
+          paints.push(await page.evaluate('window.paintsSeen'));
+          const s = await page.evaluate('window.vodevevizer.state()');
+          if (name === 'ended' && !s.startShown) throw new Error('the game had not ended');
+        }
+        await page.close();
+        await sleep(500);
+      }
+      result.cpu[name] = { median: median(cpu), spread: spread(cpu) };
+      if (!bare) result.paints[name] = { median: median(paints), spread: spread(paints) };
+    }
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  console.log(JSON.stringify(result));
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
