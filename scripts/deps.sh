@@ -6,14 +6,14 @@ set -euo pipefail
 
 want=(cmake g++ make pkg-config)
 case "${1:-build}" in
-  build) want+=(qt6-base-dev qt6-svg-dev libgl-dev) ;;
-  play)  want+=(qt6-base-dev qt6-svg-dev libgl-dev) ;;
-  test)  want+=(qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
+  build) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev) ;;
+  play)  want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev) ;;
+  test)  want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
   desktop) want+=(xvfb xauth x11-utils xdotool wmctrl openbox xfwm4 dbus metacity i3-wm) ;;
-  bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq) ;;
-  package) want+=(qt6-base-dev qt6-svg-dev libgl-dev dpkg-dev file lintian appstream desktop-file-utils man-db
+  bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq) ;;
+  package) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev dpkg-dev file lintian appstream desktop-file-utils man-db
                    qt6-qpa-plugins xvfb xauth xdotool) ;;
-  screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick) ;;
+  screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick) ;;
   *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots" >&2; exit 2 ;;
 esac
 

@@ -30,6 +30,8 @@
 #include "view/key_filter.h"
 #include "view/scene_painter.h"
 #include "view/tick_clock.h"
+#include "view/window_grip.h"
+#include "view/x11_query.h"
 
 class QAction;
 class QPushButton;
@@ -63,6 +65,8 @@ public:
         std::function<TickClock::Clock::time_point()> now = TickClock::Clock::now;
         // During playback a notice box closes by itself after this long.
         int playbackNoticeMs = 2000;
+        // Whether a mouse button is down; tests pass one of their own.
+        std::function<bool()> buttonHeld = x11::PointerButtonHeld;
     };
 
     explicit MainWindow(Options options);
@@ -100,6 +104,8 @@ public:
     bool playing() const { return playing_; }
     // The real window's outer frame, in pixels.
     PixelFrame RealFrame() const;
+    // Whether the player holds the window (drags it with the mouse).
+    bool held() const { return grip_.Holding(); }
 
     // Chosen at start-up: the smallest density from 15 twips a pixel up at
     // which a frame of `decorations` around the scene and the menu bar fits
@@ -143,7 +149,8 @@ private:
     void LookAtFrame();
     void FollowModel();
     void SetClientSize(QSize size);
-    void PlaceOnScreen();
+    void FitToScreen(const QMargins& frame);
+    void PlaceOnScreen(const QMargins& frame);
     void TakeKeyFocus();
     bool Give(const Input& in);
     void DeliverPlayback();
@@ -155,6 +162,7 @@ private:
     World world_;
     SceneImages images_;
     KeyFilter keys_;
+    WindowGrip grip_;
     TickClock clock_;
     QTimer timer_;
     QTimer settle_;
