@@ -65,8 +65,9 @@ public:
         std::function<TickClock::Clock::time_point()> now = TickClock::Clock::now;
         // During playback a notice box closes by itself after this long.
         int playbackNoticeMs = 2000;
-        // Whether a mouse button is down; tests pass one of their own.
-        std::function<bool()> buttonHeld = x11::PointerButtonHeld;
+        // Whether the desktop holds the pointer or the keyboard (a mouse
+        // button down, a move from the keyboard); unset: the display says.
+        std::function<bool()> grabbed{};
     };
 
     explicit MainWindow(Options options);
@@ -162,6 +163,7 @@ private:
     World world_;
     SceneImages images_;
     KeyFilter keys_;
+    std::unique_ptr<x11::GrabWatch> grabWatch_;
     WindowGrip grip_;
     TickClock clock_;
     QTimer timer_;

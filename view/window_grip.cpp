@@ -5,11 +5,11 @@ namespace vz::view {
 
 WindowGrip::Look WindowGrip::See(bool moved)
 {
-    // The button is asked only when it matters: the question is a round trip
-    // to the display.
+    // Asked only when it matters: the question is a round trip to the
+    // display.
     if (!held_ && !moved)
         return Look::Free;
-    const bool down = buttonHeld_ && buttonHeld_();
+    const bool down = grabbed_ && grabbed_();
     if (held_ && !down) {
         held_ = false;
         return Look::LetGo;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -175,9 +176,42 @@ std::optional<QRect> AreaLeftByPanels(const QScreen& screen)
     return QRect(QPoint(logical(g.x(), l), logical(g.y(), t)), QPoint(logical(g.x(), r), logical(g.y(), b)) - QPoint(1, 1));
 }
 
+GrabWatch::GrabWatch()
+{
+    if (Connection())
+        QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+GrabWatch::~GrabWatch()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool GrabWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    // A grab of the keyboard takes the focus from the game while it keeps
+    // it underneath; any other change of focus ends that. The game's own
+    // menus grab it too, but never move the window.
+    const auto kind = e->response_type & 0x7f;
+    if (kind == XCB_FOCUS_OUT || kind == XCB_FOCUS_IN) {
+        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);  // both alike
+        if (f->detail != XCB_NOTIFY_DETAIL_POINTER)
+            keyboardTaken_ = kind == XCB_FOCUS_OUT && f->mode == XCB_NOTIFY_MODE_GRAB;
+    }
+    return false;  // Qt goes on with it
+}
+
 #else
 
 bool PointerButtonHeld() { return false; }
+
+GrabWatch::GrabWatch() = default;
+GrabWatch::~GrabWatch() = default;
+bool GrabWatch::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
 
 std::optional<QRect> AreaLeftByPanels(const QScreen&) { return std::nullopt; }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QRect>
 
@@ -18,6 +19,25 @@ namespace vz::view::x11 {
 // Whether any mouse button is down, wherever the pointer is and whoever
 // grabbed it; false when nobody can say.
 bool PointerButtonHeld();
+
+// Whether the desktop holds the pointer or the keyboard, as a window manager
+// does while the player moves a window: a mouse button down, or the
+// keyboard grabbed away from the game (a move from the keyboard). Watches
+// the game's focus from its construction on.
+class GrabWatch final : public QAbstractNativeEventFilter {
+public:
+    GrabWatch();
+    ~GrabWatch() override;
+    GrabWatch(const GrabWatch&) = delete;
+    GrabWatch& operator=(const GrabWatch&) = delete;
+
+    bool Holding() const { return keyboardTaken_ || PointerButtonHeld(); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+private:
+    bool keyboardTaken_ = false;
+};
 
 // The frame the window manager will put around `window` once it is shown,
 // in the window's logical pixels: no margins when no window manager runs,

@@ -70,7 +70,7 @@ protected:
         options.autoTick = false;
         options.twipsPerPixel = 15;
         options.now = clock.Source();
-        options.buttonHeld = [this] { return buttonHeld; };
+        options.grabbed = [this] { return buttonHeld; };
         auto win = std::make_unique<MainWindow>(std::move(options));
         win->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));

@@ -58,7 +58,7 @@ protected:
             MainWindow::Options{.autoTick = false,
                                 .twipsPerPixel = 15,
                                 .now = clock.Source(),
-                                .buttonHeld = [this] { return buttonHeld; }});
+                                .grabbed = [this] { return buttonHeld; }});
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
         win->EnsureLoaded();
