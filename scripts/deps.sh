@@ -9,7 +9,7 @@ case "${1:-build}" in
   build) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev) ;;
   play)  want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev) ;;
   test)  want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev googletest libgtest-dev xvfb xauth clang libclang-rt-14-dev) ;;
-  desktop) want+=(xvfb xauth x11-utils xdotool wmctrl openbox xfwm4 dbus metacity i3-wm) ;;
+  desktop) want+=(xvfb xauth x11-utils xdotool wmctrl openbox xfwm4 dbus metacity i3-wm jwm icewm fluxbox) ;;
   bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq) ;;
   package) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev dpkg-dev file lintian appstream desktop-file-utils man-db
                    qt6-qpa-plugins xvfb xauth xdotool) ;;
