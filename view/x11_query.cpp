@@ -31,6 +31,17 @@ struct FreeReply {
 template <class T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
+// The reply to a request, or nothing: an error (a window gone meanwhile) is
+// dropped here, not left for Qt to report.
+template <class T, class Cookie>
+Reply<T> Ask(xcb_connection_t* c, T* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie)
+{
+    xcb_generic_error_t* error = nullptr;
+    Reply<T> r(reply(c, cookie, &error));
+    std::free(error);
+    return r;
+}
+
 xcb_connection_t* Connection()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -41,8 +52,7 @@ xcb_window_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 {
-    const Reply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+    const auto r = Ask(c, xcb_intern_atom_reply, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name));
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -50,8 +60,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type,
                                     std::uint32_t most)
 {
-    const Reply<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, most), nullptr));
+    const auto r = Ask(c, xcb_get_property_reply, xcb_get_property(c, 0, w, name, type, 0, most));
     if (!r || r->type != type || r->format != 32)
         return {};
     const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
@@ -62,8 +71,7 @@ std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_ato
 // or without the desktop conventions.
 bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root)
 {
-    const Reply<xcb_get_window_attributes_reply_t> r(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
+    const auto r = Ask(c, xcb_get_window_attributes_reply, xcb_get_window_attributes(c, root));
     return r && (r->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
 }
 
@@ -74,7 +82,7 @@ bool PointerButtonHeld()
     xcb_connection_t* c = Connection();
     if (!c)
         return false;
-    const Reply<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr));
+    const auto r = Ask(c, xcb_query_pointer_reply, xcb_query_pointer(c, Root(c)));
     constexpr unsigned kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
     return r && (r->mask & kButtons);
 }
@@ -130,7 +138,7 @@ std::optional<QRect> AreaLeftByPanels(const QScreen& screen)
     // the window manager's) and the managed ones.
     std::vector<xcb_window_t> windows =
         Property(c, x->root, Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096);
-    if (const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x->root), nullptr)); tree) {
+    if (const auto tree = Ask(c, xcb_query_tree_reply, xcb_query_tree(c, x->root))) {
         const xcb_window_t* kids = xcb_query_tree_children(tree.get());
         windows.insert(windows.end(), kids, kids + xcb_query_tree_children_length(tree.get()));
     }
@@ -142,8 +150,7 @@ std::optional<QRect> AreaLeftByPanels(const QScreen& screen)
     int l = g.x(), t = g.y(), r = right, b = bottom;
     const xcb_atom_t partial = Atom(c, "_NET_WM_STRUT_PARTIAL"), plain = Atom(c, "_NET_WM_STRUT");
     for (const xcb_window_t w : windows) {
-        const Reply<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+        const auto a = Ask(c, xcb_get_window_attributes_reply, xcb_get_window_attributes(c, w));
         if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
             continue;
         std::vector<std::uint32_t> s = Property(c, w, partial, XCB_ATOM_CARDINAL, 12);

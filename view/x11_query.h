@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// What the X server knows that Qt does not tell: whether a mouse button is
-// down while a window manager holds the pointer, and the frame a window
-// manager means to put around a window before it is shown. Off X11 (a
-// native Wayland window, the tests' offscreen platform) nothing is known.
+// What the X server knows that Qt does not tell: whether the desktop holds
+// the pointer or the keyboard (a window manager moving a window), the frame
+// a window manager means to put around a window before it is shown, and the
+// room bars reserve where the window manager does not say its work area.
+// Off X11 (a native Wayland window, the tests' offscreen platform) nothing
+// is known.
 #pragma once
 
 #include <optional>
