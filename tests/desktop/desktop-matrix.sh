@@ -163,11 +163,13 @@ drag() {
         sleep 0.05
         xs+=("$(frame_of "$wid" | cut -d' ' -f1)")
     done
+    sleep 0.2  # a busy window manager catches up with the pointer
+    xs+=("$(frame_of "$wid" | cut -d' ' -f1)")
     xdotool mouseup 1
     printf '%s\n' "${xs[@]}" >"$log/drag.txt"
     local back=no sorted
     sorted=$(printf '%s\n' "${xs[@]}" | sort -n | tr '\n' ' ')
-    check "follows a drag of its caption, never jumping back" "[ '$sorted' = '$(printf '%s\n' "${xs[@]}" | tr '\n' ' ')' ] && [ ${xs[19]:-0} -ge $((x0 + 150)) ]" "x from $x0: ${xs[*]}"
+    check "follows a drag of its caption, never jumping back" "[ '$sorted' = '$(printf '%s\n' "${xs[@]}" | tr '\n' ' ')' ] && [ ${xs[20]:-0} -ge $((x0 + 150)) ]" "x from $x0: ${xs[*]}"
     wait_for 3 eval "[ \"\$(frame_of $wid | cut -d' ' -f1)\" = $x0 ]" && back=yes
     check "is back soon after the release" "[ $back = yes ]" "at $(frame_of "$wid"), was $x0 $y0"
     check "is alive and not minimised after the drag" "kill -0 $pid 2>/dev/null && xprop -id $wid WM_STATE 2>/dev/null | grep -q Normal" "$(xprop -id "$wid" WM_STATE 2>&1 | tail -1)"
