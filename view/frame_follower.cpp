@@ -34,6 +34,21 @@ void FrameFollower::Start(const PixelFrame& real, const FrameGeometry& model)
     anchorWidth_ = real.width - m.width;
 }
 
+bool FrameFollower::Moved(const PixelFrame& real) const
+{
+    if (real.x == seen_.x && real.y == seen_.y)
+        return false;
+    // A step towards what was asked is the desktop's answer.
+    return !(waiting_ > 0 && asked_ && real.y == seen_.y && (real.x == seen_.x || real.x == asked_->x));
+}
+
+void FrameFollower::LetGo()
+{
+    waiting_ = 0;
+    asked_.reset();
+    settled_.reset();
+}
+
 std::optional<FrameGeometry> FrameFollower::Look(const PixelFrame& real)
 {
     if (waiting_ > 0) {

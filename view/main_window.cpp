@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/main_window.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ constexpr int kQuietTicks = 16;
 // How long the window waits, once shown, for a window manager to frame it;
 // without one it is never framed.
 constexpr int kFramingWaitMs = 500;
+// How long the window waits, before it is first shown, for the window
+// manager's estimate of its frame.
+constexpr int kFrameEstimateMs = 300;
 constexpr int kSettleLookMs = 10;
 // Looks at an unchanged frame before it counts as settled.
 constexpr int kSettledLooks = 3;
@@ -72,6 +76,9 @@ const QScreen* ScreenOf(const QWidget& w)
         return h->screen();
     return QGuiApplication::primaryScreen();
 }
+
+// The screen's area that panels and bars leave free.
+QRect AvailableArea(const QScreen& s) { return x11::AreaLeftByPanels(s).value_or(s.availableGeometry()); }
 
 }  // namespace
 
@@ -116,6 +123,8 @@ private:
 
 MainWindow::MainWindow(Options options)
     : keys_([this](int code, bool down) { Take(down ? Input::KeyDown(code) : Input::KeyUp(code)); }),
+      grabWatch_(options.grabbed ? nullptr : std::make_unique<x11::GrabWatch>()),
+      grip_(options.grabbed ? std::move(options.grabbed) : [w = grabWatch_.get()] { return w->Holding(); }),
       playback_(std::move(options.playback)),
       now_(std::move(options.now)),
       playbackNoticeMs_(options.playbackNoticeMs),
@@ -225,21 +234,41 @@ void MainWindow::SetClientSize(QSize size)
     scene_->setFixedSize(size);
     start_->setGeometry(Pixels(world().cmdStart.Left, twips_), Pixels(world().cmdStart.Top, twips_),
                         Pixels(world().cmdStart.Width, twips_), Pixels(world().cmdStart.Height, twips_));
+    layout()->activate();  // the window takes its new size now, before it is placed
 }
 
-// Wholly on the screen's available area, centred where there is room.
-void MainWindow::PlaceOnScreen()
+// The smallest picture from 15 twips a pixel up at which the window and a
+// `frame` around it fit the screen's available area.
+void MainWindow::FitToScreen(const QMargins& frame)
+{
+    const QScreen* s = ScreenOf(*this);
+    if (fixedTwips_ || !s)
+        return;
+    // At a fractional scale the screen's logical size is rounded: keep a
+    // pixel in hand.
+    const qreal ratio = s->devicePixelRatio();
+    const int spare = ratio == std::floor(ratio) ? 0 : 1;
+    const QSize avail = AvailableArea(*s).size() - QSize(spare, spare);
+    const int t = FitTwipsPerPixel(avail, QSize(frame.left() + frame.right(), frame.top() + frame.bottom()),
+                                   menuBar()->sizeHint().height());
+    if (t != twips_) {
+        twips_ = t;
+        SetClientSize(ClientSize());
+    }
+}
+
+// Wholly on the screen's available area with a `frame` around it, centred
+// where there is room.
+void MainWindow::PlaceOnScreen(const QMargins& frame)
 {
     const QScreen* s = ScreenOf(*this);
     if (!s || !windowHandle())
         return;
-    const QRect avail = s->availableGeometry();
-    const QRect inner = windowHandle()->geometry();
-    const QMargins m = windowHandle()->frameMargins();
-    const QSize outer = inner.size().grownBy(m);
+    const QRect avail = AvailableArea(*s);
+    const QSize outer = size().grownBy(frame);
     const int x = avail.x() + std::max(0, (avail.width() - outer.width()) / 2);
     const int y = avail.y() + std::max(0, (avail.height() - outer.height()) / 2);
-    windowHandle()->setPosition(x + m.left(), y + m.top());
+    windowHandle()->setPosition(x + frame.left(), y + frame.top());
 }
 
 void MainWindow::showEvent(QShowEvent* e)
@@ -248,7 +277,14 @@ void MainWindow::showEvent(QShowEvent* e)
     if (shownFor_.isValid())
         return;
     shownFor_.start();
-    PlaceOnScreen();
+    // Not mapped yet: fitted and placed now, the window is whole and centred
+    // from its first frame on, wherever the window manager can say what
+    // frame it will get.
+    if (QWindow* h = windowHandle()) {
+        const QMargins frame = x11::FrameBeforeShown(*h, kFrameEstimateMs).value_or(QMargins());
+        FitToScreen(frame);
+        PlaceOnScreen(frame);
+    }
     TakeKeyFocus();
     if (autoTick_)
         settle_.start();
@@ -268,23 +304,10 @@ void MainWindow::OnSettle()
     if (stableLooks_ < kSettledLooks || (!framed && shownFor_.elapsed() < kFramingWaitMs))
         return;
     if (!fitted_) {
+        // Fitted again to the frame the window did get.
         fitted_ = true;
-        const QScreen* s = ScreenOf(*this);
-        if (!fixedTwips_ && s) {
-            // At a fractional scale the screen's logical size is rounded:
-            // keep a pixel in hand.
-            const qreal ratio = s->devicePixelRatio();
-            const int spare = ratio == std::floor(ratio) ? 0 : 1;
-            const QSize avail = s->availableGeometry().size() - QSize(spare, spare);
-            const QMargins m = h->frameMargins();
-            const int t = FitTwipsPerPixel(avail, QSize(m.left() + m.right(), m.top() + m.bottom()),
-                                           menuBar()->sizeHint().height());
-            if (t != twips_) {
-                twips_ = t;
-                SetClientSize(ClientSize());
-            }
-        }
-        PlaceOnScreen();
+        FitToScreen(h->frameMargins());
+        PlaceOnScreen(h->frameMargins());
         stableLooks_ = 0;
         return;
     }
@@ -373,7 +396,18 @@ void MainWindow::DeliverPlayback()
 
 void MainWindow::LookAtFrame()
 {
-    const std::optional<FrameGeometry> moved = follower_->Look(RealFrame());
+    const PixelFrame real = RealFrame();
+    switch (grip_.See(follower_->Moved(real))) {
+    case WindowGrip::Look::Held:
+        wakeOnBeat_ = true;  // the release is seen within a tick
+        return;  // heard once the player lets go
+    case WindowGrip::Look::LetGo:
+        follower_->LetGo();
+        break;
+    case WindowGrip::Look::Free:
+        break;
+    }
+    const std::optional<FrameGeometry> moved = follower_->Look(real);
     if (moved && !playing_)
         Take(Input::Reframe(*moved));
 }
@@ -381,8 +415,8 @@ void MainWindow::LookAtFrame()
 void MainWindow::FollowModel()
 {
     QWindow* h = windowHandle();
-    if (!h)
-        return;
+    if (!h || grip_.Holding())
+        return;  // while the player holds the window, it follows the pointer alone
     const std::optional<PixelFrame> want = follower_->Follow(session_.frame().Geometry());
     if (!want)
         return;

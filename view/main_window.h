@@ -31,6 +31,8 @@
 #include "view/key_filter.h"
 #include "view/scene_painter.h"
 #include "session/tick_clock.h"
+#include "view/window_grip.h"
+#include "view/x11_query.h"
 
 class QAction;
 class QPushButton;
@@ -65,6 +67,9 @@ public:
         std::function<TickClock::Clock::time_point()> now = TickClock::Clock::now;
         // During playback a notice box closes by itself after this long.
         int playbackNoticeMs = 2000;
+        // Whether the desktop holds the pointer or the keyboard (a mouse
+        // button down, a move from the keyboard); unset: the display says.
+        std::function<bool()> grabbed{};
     };
 
     explicit MainWindow(Options options);
@@ -102,6 +107,8 @@ public:
     bool playing() const { return playing_; }
     // The real window's outer frame, in pixels.
     PixelFrame RealFrame() const;
+    // Whether the player holds the window (drags it with the mouse).
+    bool held() const { return grip_.Holding(); }
 
     // Chosen at start-up: the smallest density from 15 twips a pixel up at
     // which a frame of `decorations` around the scene and the menu bar fits
@@ -135,7 +142,8 @@ private:
     void LookAtFrame();
     void FollowModel();
     void SetClientSize(QSize size);
-    void PlaceOnScreen();
+    void FitToScreen(const QMargins& frame);
+    void PlaceOnScreen(const QMargins& frame);
     void TakeKeyFocus();
     bool Give(const Input& in);
     void DeliverPlayback();
@@ -145,6 +153,8 @@ private:
     session::Session session_;
     SceneImages images_;
     KeyFilter keys_;
+    std::unique_ptr<x11::GrabWatch> grabWatch_;
+    WindowGrip grip_;
     TickClock clock_;
     QTimer timer_;
     QTimer settle_;
