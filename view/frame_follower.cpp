@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/frame_follower.h"
 
 #include <algorithm>

@@ -37,12 +37,6 @@ constexpr double kClientWidthTwips = 5490, kClientHeightTwips = 11700;
 // The densest a picture may get to fit a tiny screen.
 constexpr int kMaxTwipsPerPixel = 60;
 
-// How often a window whose world is at rest wakes to run its ticks: input
-// and a drag of the window wake it at once.
-constexpr int kRestingWakeMs = 250;
-// Ticks looked at ahead for a change on screen; as many as fall due between
-// two resting wake-ups.
-constexpr int kQuietTicks = 16;
 
 // How long the window waits, once shown, for a window manager to frame it;
 // without one it is never framed.
@@ -129,7 +123,15 @@ MainWindow::MainWindow(Options options)
       now_(std::move(options.now)),
       playbackNoticeMs_(options.playbackNoticeMs),
       autoTick_(options.autoTick),
-      fixedTwips_(options.twipsPerPixel > 0)
+      fixedTwips_(options.twipsPerPixel > 0),
+      scheduler_(
+          [this] {
+              Tick();
+              return !closing_;
+          },
+          // A recording that plays shows its inputs on the beat, as they
+          // were played.
+          [this] { return !playing_ && AtRest(world()); })
 {
     if (fixedTwips_)
         twips_ = std::clamp(options.twipsPerPixel, 1, kMaxTwipsPerPixel);
@@ -170,7 +172,10 @@ MainWindow::MainWindow(Options options)
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &MainWindow::OnTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        Pulse();
+        Arm();
+    });
     settle_.setInterval(kSettleLookMs);
     connect(&settle_, &QTimer::timeout, this, &MainWindow::OnSettle);
 
@@ -320,10 +325,10 @@ void MainWindow::OnSettle()
 void MainWindow::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);
-    if (!loaded_ || ticking_ || closing_ || !Resting())
+    if (!loaded_ || ticking_ || closing_ || !scheduler_.Resting())
         return;
     CatchUp();
-    wakeOnBeat_ = true;
+    scheduler_.WakeOnBeat();
     Arm();
 }
 
@@ -349,7 +354,7 @@ void MainWindow::EnsureLoaded()
     follower_->Start(real, session_.frame().Geometry());
     SyncWidgets();
     scene_->ShowChanges();
-    clock_.Start(now_());
+    scheduler_.Start(now_());
     Arm();
 }
 
@@ -367,14 +372,13 @@ void MainWindow::Take(const Input& in)
         return;
     SyncWidgets();
     scene_->ShowChanges();
-    wakeOnBeat_ = true;  // the tick after an input comes on the beat, resting or not
+    scheduler_.InputTaken();  // the tick after an input comes on the beat, resting or not
     Arm();
 }
 
 // Records the input and hands it to the world; false once the game is over.
 bool MainWindow::Give(const Input& in)
 {
-    quietLeft_ = 0;  // what was looked at ahead had no input
     if (session_.Take(in))
         return true;
     close();
@@ -385,7 +389,6 @@ void MainWindow::DeliverPlayback()
 {
     if (!playing_)
         return;
-    quietLeft_ = 0;
     if (!session_.DeliverDue()) {
         close();
         return;
@@ -399,7 +402,7 @@ void MainWindow::LookAtFrame()
     const PixelFrame real = RealFrame();
     switch (grip_.See(follower_->Moved(real))) {
     case WindowGrip::Look::Held:
-        wakeOnBeat_ = true;  // the release is seen within a tick
+        scheduler_.WakeOnBeat();  // the release is seen within a tick
         return;  // heard once the player lets go
     case WindowGrip::Look::LetGo:
         follower_->LetGo();
@@ -454,7 +457,7 @@ void MainWindow::ShowNotice(std::string_view text)
         return;
     TakeKeyFocus();
     // The box held the game still; pick up the beat from now.
-    clock_.Resync(now_());
+    scheduler_.Resync(now_());
 }
 
 void MainWindow::Tick()
@@ -468,7 +471,7 @@ void MainWindow::Tick()
 
 void MainWindow::TickOnce()
 {
-    wakeOnBeat_ = false;
+    scheduler_.TickBegins();
     EnsureLoaded();
     LookAtFrame();
     keys_.Flush();
@@ -488,15 +491,12 @@ void MainWindow::TickOnce()
         keys_.ReleaseAll();
     }
     SyncWidgets();
-    if (quietLeft_ > 0)
-        --quietLeft_;
+    scheduler_.TickEnded();
     // A batch of ticks that change nothing on screen is painted once it is
     // over: working out each tick's frame in it would be wasted.
-    if (catchingUp_ && Resting() && clock_.Behind(now_()))
+    if (scheduler_.InBatch(now_()))
         return;
-    const bool changed = scene_->ShowChanges();
-    if (quietLeft_ == 0 && !changed && !AtRest(world()) && QuietAhead())
-        quietLeft_ = kQuietTicks;
+    scheduler_.Shown(scene_->ShowChanges(), [this] { return QuietAhead(); });
 }
 
 // Whether the next ticks, with no input, change nothing the player can see:
@@ -510,7 +510,7 @@ bool MainWindow::QuietAhead()
     HeadlessFrame frame(model.Width(), model.Height(), model.Left(), model.TwipsPerPixel());
     World ahead = world();
     ahead.frame = &frame;
-    for (int k = 0; k < kQuietTicks; ++k) {
+    for (int k = 0; k < session::TickScheduler::kQuietTicks; ++k) {
         RunTick(ahead);
         if (frame.Notices() != 0 || !(frame.Geometry() == model.Geometry()) ||
             ahead.cmdStart.Visible != world().cmdStart.Visible || ahead.ExitRequested || !scene_->Shows(ahead))
@@ -519,45 +519,22 @@ bool MainWindow::QuietAhead()
     return true;
 }
 
-// A recording that plays shows its inputs on the beat, as they were played.
-bool MainWindow::Resting() const { return !playing_ && (AtRest(world()) || quietLeft_ > 0); }
-
-void MainWindow::OnTimer()
-{
-    Pulse();
-    Arm();
-}
-
 void MainWindow::Pulse()
 {
     if (closing_ || !loaded_ || ticking_)
         return;
-    if (Resting()) {
-        CatchUp();
-    } else if (clock_.Due(now_())) {
-        clock_.Advance(now_());
-        Tick();  // a notice box inside resynchronises the clock
-    }
+    scheduler_.Pulse(now_());  // a notice box inside resynchronises the clock
 }
 
 // Ticks that change nothing on screen run in a batch, every tick that fell
 // due on the grid, so that a still window wakes a few times a second only.
-void MainWindow::CatchUp()
-{
-    catchingUp_ = true;
-    while (!closing_ && Resting() && clock_.Behind(now_())) {
-        clock_.Advance(now_(), std::chrono::milliseconds(kRestingWakeMs));
-        Tick();
-    }
-    catchingUp_ = false;
-}
+void MainWindow::CatchUp() { scheduler_.CatchUp(now_()); }
 
 void MainWindow::Arm()
 {
     if (closing_ || !autoTick_)
         return;
-    const int delay = clock_.DelayMs(now_());
-    timer_.start(Resting() && !wakeOnBeat_ ? std::max(delay, kRestingWakeMs) : delay);
+    timer_.start(scheduler_.WakeInMs(now_()));
 }
 
 void MainWindow::OnStart() { Take({Input::Kind::Start}); }
@@ -647,8 +624,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* e)
     if (!ticking_)
         CatchUp();
     keys_.Release(code, e->timestamp());
-    quietLeft_ = 0;
-    wakeOnBeat_ = true;
+    scheduler_.InputTaken();
     Arm();
 }
 

@@ -30,7 +30,7 @@
 #include "view/frame_follower.h"
 #include "view/key_filter.h"
 #include "view/scene_painter.h"
-#include "session/tick_clock.h"
+#include "session/tick_scheduler.h"
 #include "view/window_grip.h"
 #include "view/x11_query.h"
 
@@ -127,14 +127,12 @@ protected:
 
 private:
     void ShowNotice(std::string_view text);
-    void OnTimer();
     void OnSettle();
     void OnStart();
     void OnNewGame();
     void OnExit();
     void Arm();
     void CatchUp();
-    bool Resting() const;
     bool QuietAhead();
     void TickOnce();
     void ReleaseHeldKeys();
@@ -155,7 +153,6 @@ private:
     KeyFilter keys_;
     std::unique_ptr<x11::GrabWatch> grabWatch_;
     WindowGrip grip_;
-    TickClock clock_;
     QTimer timer_;
     QTimer settle_;
     QElapsedTimer shownFor_;
@@ -182,9 +179,7 @@ private:
     PixelFrame lastSettle_{};
     QMargins decorations_;  // the window manager's frame around the window, at load
     int stableLooks_ = 0;
-    int quietLeft_ = 0;  // ticks ahead known to change nothing on screen
-    bool catchingUp_ = false;  // running a resting window's ticks in a batch
-    bool wakeOnBeat_ = false;  // an input came: the next tick, at least, on the beat
+    session::TickScheduler scheduler_;  // when the ticks run
 };
 
 }  // namespace vz::view

@@ -161,13 +161,13 @@ TEST_F(RecordingTest, AHeldDragIsHeardOnceWhenLetGo)
             win->Tick();
         win->exitAction()->trigger();
     }
-    const std::string recording = ReadAll(Path("drag.rec"));
+    const std::string recording = ReadFile(Path("drag.rec"));
     int frames = 0;
     for (auto at = recording.find(" frame "); at != std::string::npos; at = recording.find(" frame ", at + 1))
         ++frames;
     EXPECT_EQ(frames, 1) << recording;
     EXPECT_NE(recording.find("\n30 frame "), std::string::npos) << "heard on the first tick after the release";
-    EXPECT_EQ(Replay(recording), ReadAll(Path("drag.jsonl")));
+    EXPECT_EQ(ReplayRecording(recording), ReadFile(Path("drag.jsonl")));
 }
 
 TEST_F(RecordingTest, ThePlayerTakesOverWhenTheRecordingEnds)
