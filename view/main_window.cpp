@@ -31,23 +31,6 @@
 namespace vz::view {
 namespace {
 
-// The client area at load, in twips.
-constexpr double kClientWidthTwips = 5490, kClientHeightTwips = 11700;
-
-// The densest a picture may get to fit a tiny screen.
-constexpr int kMaxTwipsPerPixel = 60;
-
-
-// How long the window waits, once shown, for a window manager to frame it;
-// without one it is never framed.
-constexpr int kFramingWaitMs = 500;
-// How long the window waits, before it is first shown, for the window
-// manager's estimate of its frame.
-constexpr int kFrameEstimateMs = 300;
-constexpr int kSettleLookMs = 10;
-// Looks at an unchanged frame before it counts as settled.
-constexpr int kSettledLooks = 3;
-
 int Pixels(double twips, int twipsPerPixel)
 {
     return WholePixels(twips, twipsPerPixel, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
@@ -63,16 +46,6 @@ int GameKey(int qtKey)
     default: return -1;
     }
 }
-
-const QScreen* ScreenOf(const QWidget& w)
-{
-    if (const QWindow* h = w.windowHandle(); h && h->screen())
-        return h->screen();
-    return QGuiApplication::primaryScreen();
-}
-
-// The screen's area that panels and bars leave free.
-QRect AvailableArea(const QScreen& s) { return x11::AreaLeftByPanels(s).value_or(s.availableGeometry()); }
 
 }  // namespace
 
@@ -117,13 +90,13 @@ private:
 
 MainWindow::MainWindow(Options options)
     : keys_([this](int code, bool down) { Take(down ? Input::KeyDown(code) : Input::KeyUp(code)); }),
-      grabWatch_(options.grabbed ? nullptr : std::make_unique<x11::GrabWatch>()),
-      grip_(options.grabbed ? std::move(options.grabbed) : [w = grabWatch_.get()] { return w->Holding(); }),
       playback_(std::move(options.playback)),
       now_(std::move(options.now)),
       playbackNoticeMs_(options.playbackNoticeMs),
       autoTick_(options.autoTick),
-      fixedTwips_(options.twipsPerPixel > 0),
+      placement_(*this, {options.twipsPerPixel, std::move(options.grabbed), options.autoTick},
+                 {[this] { SetClientSize(placement_.ClientSize()); },
+                  [this](int width) { scene_->setFixedWidth(width); }, [this] { EnsureLoaded(); }}),
       scheduler_(
           [this] {
               Tick();
@@ -133,8 +106,6 @@ MainWindow::MainWindow(Options options)
           // were played.
           [this] { return !playing_ && AtRest(world()); })
 {
-    if (fixedTwips_)
-        twips_ = std::clamp(options.twipsPerPixel, 1, kMaxTwipsPerPixel);
     if (options.record)
         session_.RecordTo(*options.record, "vodevevizer " VZ_VERSION);
     if (options.trace)
@@ -176,13 +147,11 @@ MainWindow::MainWindow(Options options)
         Pulse();
         Arm();
     });
-    settle_.setInterval(kSettleLookMs);
-    connect(&settle_, &QTimer::timeout, this, &MainWindow::OnSettle);
 
     // The game keys belong to the game wherever the focus is, unless a menu
     // is open or a notice box is up.
     qApp->installEventFilter(this);
-    SetClientSize(ClientSize());
+    SetClientSize(placement_.ClientSize());
 }
 
 MainWindow::~MainWindow()
@@ -202,122 +171,23 @@ void MainWindow::EndRecording()
 
 QWidget* MainWindow::scene() const { return scene_; }
 
-QSize MainWindow::ClientSize() const
-{
-    return {Pixels(kClientWidthTwips, twips_), Pixels(kClientHeightTwips, twips_)};
-}
-
-int MainWindow::FitTwipsPerPixel(QSize available, QSize decorations, int menuHeight)
-{
-    for (int t = int(kTwipsPerPixel); t < kMaxTwipsPerPixel; ++t) {
-        const int w = Pixels(kClientWidthTwips, t) + decorations.width();
-        const int h = Pixels(kClientHeightTwips, t) + menuHeight + decorations.height();
-        if (w <= available.width() && h <= available.height())
-            return t;
-    }
-    return kMaxTwipsPerPixel;
-}
-
-PixelFrame MainWindow::RealFrame() const
-{
-    // Without a window manager the frame is the window itself.
-    if (!windowHandle())
-        return {frameGeometry().x(), frameGeometry().y(), frameGeometry().width(), frameGeometry().height()};
-    // The decorations are taken as they were at load: some window managers
-    // (weston's) only let them be known later, shadows included, and the
-    // world must not see the frame jump for that.
-    const QRect r = loaded_ ? windowHandle()->geometry().marginsAdded(decorations_)
-                            : windowHandle()->frameGeometry();
-    return {r.x(), r.y(), r.width(), r.height()};
-}
-
 // The window is as large as the scene and the menu bar, and no larger or
 // smaller: the player cannot resize it, and tiling window managers float it.
 void MainWindow::SetClientSize(QSize size)
 {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     scene_->setFixedSize(size);
-    start_->setGeometry(Pixels(world().cmdStart.Left, twips_), Pixels(world().cmdStart.Top, twips_),
-                        Pixels(world().cmdStart.Width, twips_), Pixels(world().cmdStart.Height, twips_));
+    const int t = placement_.TwipsPerPixel();
+    const Button& b = world().cmdStart;
+    start_->setGeometry(Pixels(b.Left, t), Pixels(b.Top, t), Pixels(b.Width, t), Pixels(b.Height, t));
     layout()->activate();  // the window takes its new size now, before it is placed
-}
-
-// The smallest picture from 15 twips a pixel up at which the window and a
-// `frame` around it fit the screen's available area.
-void MainWindow::FitToScreen(const QMargins& frame)
-{
-    const QScreen* s = ScreenOf(*this);
-    if (fixedTwips_ || !s)
-        return;
-    // At a fractional scale the screen's logical size is rounded: keep a
-    // pixel in hand.
-    const qreal ratio = s->devicePixelRatio();
-    const int spare = ratio == std::floor(ratio) ? 0 : 1;
-    const QSize avail = AvailableArea(*s).size() - QSize(spare, spare);
-    const int t = FitTwipsPerPixel(avail, QSize(frame.left() + frame.right(), frame.top() + frame.bottom()),
-                                   menuBar()->sizeHint().height());
-    if (t != twips_) {
-        twips_ = t;
-        SetClientSize(ClientSize());
-    }
-}
-
-// Wholly on the screen's available area with a `frame` around it, centred
-// where there is room.
-void MainWindow::PlaceOnScreen(const QMargins& frame)
-{
-    const QScreen* s = ScreenOf(*this);
-    if (!s || !windowHandle())
-        return;
-    const QRect avail = AvailableArea(*s);
-    const QSize outer = size().grownBy(frame);
-    const int x = avail.x() + std::max(0, (avail.width() - outer.width()) / 2);
-    const int y = avail.y() + std::max(0, (avail.height() - outer.height()) / 2);
-    windowHandle()->setPosition(x + frame.left(), y + frame.top());
 }
 
 void MainWindow::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    if (shownFor_.isValid())
-        return;
-    shownFor_.start();
-    // Not mapped yet: fitted and placed now, the window is whole and centred
-    // from its first frame on, wherever the window manager can say what
-    // frame it will get.
-    if (QWindow* h = windowHandle()) {
-        const QMargins frame = x11::FrameBeforeShown(*h, kFrameEstimateMs).value_or(QMargins());
-        FitToScreen(frame);
-        PlaceOnScreen(frame);
-    }
-    TakeKeyFocus();
-    if (autoTick_)
-        settle_.start();
-}
-
-// Waits for the window manager to frame the window and for the frame to
-// hold still, fits the window to the screen once, then loads the world.
-void MainWindow::OnSettle()
-{
-    const QWindow* h = windowHandle();
-    if (!h || !h->isExposed())
-        return;
-    const PixelFrame now = RealFrame();
-    stableLooks_ = now == lastSettle_ ? stableLooks_ + 1 : 0;
-    lastSettle_ = now;
-    const bool framed = !h->frameMargins().isNull();
-    if (stableLooks_ < kSettledLooks || (!framed && shownFor_.elapsed() < kFramingWaitMs))
-        return;
-    if (!fitted_) {
-        // Fitted again to the frame the window did get.
-        fitted_ = true;
-        FitToScreen(h->frameMargins());
-        PlaceOnScreen(h->frameMargins());
-        stableLooks_ = 0;
-        return;
-    }
-    settle_.stop();
-    EnsureLoaded();
+    if (placement_.Shown())
+        TakeKeyFocus();
 }
 
 // A drag of a resting window is heard at once: the ticks due run now, the
@@ -337,21 +207,12 @@ void MainWindow::EnsureLoaded()
     if (loaded_)
         return;
     loaded_ = true;
-    settle_.stop();
-    // Left is counted from the screen the window is on; should even that not
-    // fit the world's 16 bits, from just far enough left that it does.
-    if (windowHandle())
-        decorations_ = windowHandle()->frameMargins();
-    const PixelFrame real = RealFrame();
-    const QScreen* s = ScreenOf(*this);
-    int originX = s ? s->geometry().x() : 0;
-    originX = std::max(originX, real.x - std::numeric_limits<std::int16_t>::max() / twips_);
-    follower_ = std::make_unique<FrameFollower>(twips_, originX);
+    const FrameGeometry real = placement_.Load();
     if (playback_)
         session_.Load(playback_->frame, playback_->twipsPerPixel);
     else
-        session_.Load(follower_->ToModel(real), twips_);
-    follower_->Start(real, session_.frame().Geometry());
+        session_.Load(real, placement_.TwipsPerPixel());
+    placement_.Start(session_.frame().Geometry());
     SyncWidgets();
     scene_->ShowChanges();
     scheduler_.Start(now_());
@@ -399,38 +260,11 @@ void MainWindow::DeliverPlayback()
 
 void MainWindow::LookAtFrame()
 {
-    const PixelFrame real = RealFrame();
-    switch (grip_.See(follower_->Moved(real))) {
-    case WindowGrip::Look::Held:
+    const WindowPlacement::Look look = placement_.LookAtFrame();
+    if (look.held)
         scheduler_.WakeOnBeat();  // the release is seen within a tick
-        return;  // heard once the player lets go
-    case WindowGrip::Look::LetGo:
-        follower_->LetGo();
-        break;
-    case WindowGrip::Look::Free:
-        break;
-    }
-    const std::optional<FrameGeometry> moved = follower_->Look(real);
-    if (moved && !playing_)
-        Take(Input::Reframe(*moved));
-}
-
-void MainWindow::FollowModel()
-{
-    QWindow* h = windowHandle();
-    if (!h || grip_.Holding())
-        return;  // while the player holds the window, it follows the pointer alone
-    const std::optional<PixelFrame> want = follower_->Follow(session_.frame().Geometry());
-    if (!want)
-        return;
-    // Asked for by the client area, in one request: the frame's borders stay
-    // as they are and its top does not move. The layout then fixes the
-    // window's size to the same.
-    const QMargins m = decorations_;
-    const QRect inner = h->geometry();
-    const int width = std::max(1, want->width - m.left() - m.right());
-    scene_->setFixedWidth(width);
-    h->setGeometry(want->x + m.left(), inner.y(), width, inner.height());
+    else if (look.moved && !playing_)
+        Take(Input::Reframe(*look.moved));
 }
 
 void MainWindow::ShowNotice(std::string_view text)
@@ -485,7 +319,7 @@ void MainWindow::TickOnce()
         EndRecording();  // closed while the notice box held this tick
         return;
     }
-    FollowModel();
+    placement_.Follow(session_.frame().Geometry());
     if (releaseAfterTick_) {
         releaseAfterTick_ = false;
         keys_.ReleaseAll();
@@ -645,7 +479,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
 {
     closing_ = true;
     timer_.stop();
-    settle_.stop();
+    placement_.Stop();
     // Closing the window ends the game even with the notice box open; its
     // tick finishes when the box's loop returns, and no other tick follows.
     if (notice_)
