@@ -229,21 +229,16 @@ void MainWindow::Take(const Input& in)
     // after as many ticks as it would have on the beat.
     if (!ticking_)
         CatchUp();
-    if (closing_ || !Give(in))
+    if (closing_)
         return;
+    if (!session_.Take(in)) {
+        close();  // "Exit"
+        return;
+    }
     SyncWidgets();
     scene_->ShowChanges();
     scheduler_.InputTaken();  // the tick after an input comes on the beat, resting or not
     Arm();
-}
-
-// Records the input and hands it to the world; false once the game is over.
-bool MainWindow::Give(const Input& in)
-{
-    if (session_.Take(in))
-        return true;
-    close();
-    return false;
 }
 
 void MainWindow::DeliverPlayback()
@@ -299,12 +294,10 @@ void MainWindow::Tick()
     if (closing_ || ticking_)
         return;
     ticking_ = true;
-    TickOnce();
-    ticking_ = false;
-}
-
-void MainWindow::TickOnce()
-{
+    struct Done {
+        bool& ticking;
+        ~Done() { ticking = false; }
+    } done{ticking_};
     scheduler_.TickBegins();
     EnsureLoaded();
     LookAtFrame();

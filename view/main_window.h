@@ -127,13 +127,11 @@ private:
     void Arm();
     void CatchUp();
     bool QuietAhead();
-    void TickOnce();
     void ReleaseHeldKeys();
     void SyncWidgets();
     void LookAtFrame();
     void SetClientSize(QSize size);
     void TakeKeyFocus();
-    bool Give(const Input& in);
     void DeliverPlayback();
     void EndRecording();
 
