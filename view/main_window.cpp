@@ -2,8 +2,6 @@
 #include "view/main_window.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include <QAction>
 #include <QApplication>
@@ -18,23 +16,15 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
 #include "core/flow.h"
 #include "core/headless_frame.h"
-#include "core/numeric.h"
 #include "core/tick.h"
-#include "session/trace.h"
 #include "view/scene_damage.h"
 
 namespace vz::view {
 namespace {
-
-int Pixels(double twips, int twipsPerPixel)
-{
-    return WholePixels(twips, twipsPerPixel, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
-}
 
 int GameKey(int qtKey)
 {
@@ -177,9 +167,9 @@ void MainWindow::SetClientSize(QSize size)
 {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     scene_->setFixedSize(size);
-    const int t = placement_.TwipsPerPixel();
     const Button& b = world().cmdStart;
-    start_->setGeometry(Pixels(b.Left, t), Pixels(b.Top, t), Pixels(b.Width, t), Pixels(b.Height, t));
+    start_->setGeometry(placement_.ToPixels(b.Left), placement_.ToPixels(b.Top), placement_.ToPixels(b.Width),
+                        placement_.ToPixels(b.Height));
     layout()->activate();  // the window takes its new size now, before it is placed
 }
 
@@ -207,11 +197,11 @@ void MainWindow::EnsureLoaded()
     if (loaded_)
         return;
     loaded_ = true;
-    const FrameGeometry real = placement_.Load();
+    const FrameGeometry atLoad = placement_.Load();
     if (playback_)
         session_.Load(playback_->frame, playback_->twipsPerPixel);
     else
-        session_.Load(real, placement_.TwipsPerPixel());
+        session_.Load(atLoad, placement_.TwipsPerPixel());
     placement_.Start(session_.frame().Geometry());
     SyncWidgets();
     scene_->ShowChanges();

@@ -63,6 +63,8 @@ WindowPlacement::WindowPlacement(QMainWindow& window, Options options, Hooks hoo
     QObject::connect(&settle_, &QTimer::timeout, [this] { OnSettle(); });
 }
 
+int WindowPlacement::ToPixels(double twips) const { return Pixels(twips, twips_); }
+
 QSize WindowPlacement::ClientSize() const
 {
     return {Pixels(kClientWidthTwips, twips_), Pixels(kClientHeightTwips, twips_)};

@@ -49,6 +49,8 @@ public:
     WindowPlacement(QMainWindow& window, Options options, Hooks hooks);
 
     int TwipsPerPixel() const { return twips_; }
+    // A length or place in twips as the whole logical pixels it takes.
+    int ToPixels(double twips) const;
     // The client area at load, in logical pixels.
     QSize ClientSize() const;
     // The smallest density from 15 twips a pixel up at which a frame of
