@@ -6,14 +6,15 @@ set -euo pipefail
 
 want=(cmake g++ make pkg-config)
 case "${1:-build}" in
-  build) want+=(qt6-base-dev qt6-svg-dev libgl-dev) ;;
-  play)  want+=(qt6-base-dev qt6-svg-dev libgl-dev) ;;
-  test)  want+=(qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev nlohmann-json3-dev zlib1g-dev xvfb xauth clang libclang-rt-14-dev) ;;
-  desktop) want+=(xvfb xauth x11-utils xdotool wmctrl openbox xfwm4 dbus metacity i3-wm) ;;
-  bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq) ;;
-  package) want+=(qt6-base-dev qt6-svg-dev libgl-dev dpkg-dev file lintian appstream desktop-file-utils man-db
+  build) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev) ;;
+  play)  want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev) ;;
+  test)  want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev googletest libgtest-dev nlohmann-json3-dev zlib1g-dev
+                xvfb xauth clang libclang-rt-14-dev) ;;
+  desktop) want+=(xvfb xauth x11-utils xdotool wmctrl openbox xfwm4 dbus metacity i3-wm jwm icewm fluxbox) ;;
+  bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq) ;;
+  package) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev dpkg-dev file lintian appstream desktop-file-utils man-db
                    qt6-qpa-plugins xvfb xauth xdotool) ;;
-  screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick) ;;
+  screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick) ;;
   cpu) want+=(clang g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu
               qemu-user-static emscripten nodejs node-acorn file) ;;
   web) want+=(emscripten nodejs node-acorn optipng webp) ;;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/frame_follower.h"
 
 #include <algorithm>
@@ -32,6 +33,21 @@ void FrameFollower::Start(const PixelFrame& real, const FrameGeometry& model)
     const Wish m = InPixels(model);
     anchorX_ = real.x - m.x;
     anchorWidth_ = real.width - m.width;
+}
+
+bool FrameFollower::Moved(const PixelFrame& real) const
+{
+    if (real.x == seen_.x && real.y == seen_.y)
+        return false;
+    // A step towards what was asked is the desktop's answer.
+    return !(waiting_ > 0 && asked_ && real.y == seen_.y && (real.x == seen_.x || real.x == asked_->x));
+}
+
+void FrameFollower::LetGo()
+{
+    waiting_ = 0;
+    asked_.reset();
+    settled_.reset();
 }
 
 std::optional<FrameGeometry> FrameFollower::Look(const PixelFrame& real)

@@ -42,6 +42,14 @@ public:
     // place and grows and moves as the model does.
     void Start(const PixelFrame& real, const FrameGeometry& model);
 
+    // Whether the real frame stands elsewhere than the follower last saw it
+    // and than it asked for: someone else moved it.
+    bool Moved(const PixelFrame& real) const;
+
+    // The player let go of the window after a hold: whatever was asked
+    // before, the model's wish stands again and is asked for once.
+    void LetGo();
+
     // A look at the real frame before a tick. Returns the frame the world
     // must now read when it changed from outside.
     std::optional<FrameGeometry> Look(const PixelFrame& real);

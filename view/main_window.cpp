@@ -1,8 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "view/main_window.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include <QAction>
 #include <QApplication>
@@ -17,43 +16,15 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
 #include "core/flow.h"
 #include "core/headless_frame.h"
-#include "core/numeric.h"
 #include "core/tick.h"
-#include "session/trace.h"
 #include "view/scene_damage.h"
 
 namespace vz::view {
 namespace {
-
-// The client area at load, in twips.
-constexpr double kClientWidthTwips = 5490, kClientHeightTwips = 11700;
-
-// The densest a picture may get to fit a tiny screen.
-constexpr int kMaxTwipsPerPixel = 60;
-
-// How often a window whose world is at rest wakes to run its ticks: input
-// and a drag of the window wake it at once.
-constexpr int kRestingWakeMs = 250;
-// Ticks looked at ahead for a change on screen; as many as fall due between
-// two resting wake-ups.
-constexpr int kQuietTicks = 16;
-
-// How long the window waits, once shown, for a window manager to frame it;
-// without one it is never framed.
-constexpr int kFramingWaitMs = 500;
-constexpr int kSettleLookMs = 10;
-// Looks at an unchanged frame before it counts as settled.
-constexpr int kSettledLooks = 3;
-
-int Pixels(double twips, int twipsPerPixel)
-{
-    return WholePixels(twips, twipsPerPixel, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
-}
 
 int GameKey(int qtKey)
 {
@@ -64,13 +35,6 @@ int GameKey(int qtKey)
     case Qt::Key_Space: return kKeySpace;
     default: return -1;
     }
-}
-
-const QScreen* ScreenOf(const QWidget& w)
-{
-    if (const QWindow* h = w.windowHandle(); h && h->screen())
-        return h->screen();
-    return QGuiApplication::primaryScreen();
 }
 
 }  // namespace
@@ -120,10 +84,18 @@ MainWindow::MainWindow(Options options)
       now_(std::move(options.now)),
       playbackNoticeMs_(options.playbackNoticeMs),
       autoTick_(options.autoTick),
-      fixedTwips_(options.twipsPerPixel > 0)
+      placement_(*this, {options.twipsPerPixel, std::move(options.grabbed), options.autoTick},
+                 {[this] { SetClientSize(placement_.ClientSize()); },
+                  [this](int width) { scene_->setFixedWidth(width); }, [this] { EnsureLoaded(); }}),
+      scheduler_(
+          [this] {
+              Tick();
+              return !closing_;
+          },
+          // A recording that plays shows its inputs on the beat, as they
+          // were played.
+          [this] { return !playing_ && AtRest(world()); })
 {
-    if (fixedTwips_)
-        twips_ = std::clamp(options.twipsPerPixel, 1, kMaxTwipsPerPixel);
     if (options.record)
         session_.RecordTo(*options.record, "vodevevizer " VZ_VERSION);
     if (options.trace)
@@ -161,14 +133,15 @@ MainWindow::MainWindow(Options options)
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &MainWindow::OnTimer);
-    settle_.setInterval(kSettleLookMs);
-    connect(&settle_, &QTimer::timeout, this, &MainWindow::OnSettle);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        Pulse();
+        Arm();
+    });
 
     // The game keys belong to the game wherever the focus is, unless a menu
     // is open or a notice box is up.
     qApp->installEventFilter(this);
-    SetClientSize(ClientSize());
+    SetClientSize(placement_.ClientSize());
 }
 
 MainWindow::~MainWindow()
@@ -188,108 +161,23 @@ void MainWindow::EndRecording()
 
 QWidget* MainWindow::scene() const { return scene_; }
 
-QSize MainWindow::ClientSize() const
-{
-    return {Pixels(kClientWidthTwips, twips_), Pixels(kClientHeightTwips, twips_)};
-}
-
-int MainWindow::FitTwipsPerPixel(QSize available, QSize decorations, int menuHeight)
-{
-    for (int t = int(kTwipsPerPixel); t < kMaxTwipsPerPixel; ++t) {
-        const int w = Pixels(kClientWidthTwips, t) + decorations.width();
-        const int h = Pixels(kClientHeightTwips, t) + menuHeight + decorations.height();
-        if (w <= available.width() && h <= available.height())
-            return t;
-    }
-    return kMaxTwipsPerPixel;
-}
-
-PixelFrame MainWindow::RealFrame() const
-{
-    // Without a window manager the frame is the window itself.
-    if (!windowHandle())
-        return {frameGeometry().x(), frameGeometry().y(), frameGeometry().width(), frameGeometry().height()};
-    // The decorations are taken as they were at load: some window managers
-    // (weston's) only let them be known later, shadows included, and the
-    // world must not see the frame jump for that.
-    const QRect r = loaded_ ? windowHandle()->geometry().marginsAdded(decorations_)
-                            : windowHandle()->frameGeometry();
-    return {r.x(), r.y(), r.width(), r.height()};
-}
-
 // The window is as large as the scene and the menu bar, and no larger or
 // smaller: the player cannot resize it, and tiling window managers float it.
 void MainWindow::SetClientSize(QSize size)
 {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     scene_->setFixedSize(size);
-    start_->setGeometry(Pixels(world().cmdStart.Left, twips_), Pixels(world().cmdStart.Top, twips_),
-                        Pixels(world().cmdStart.Width, twips_), Pixels(world().cmdStart.Height, twips_));
-}
-
-// Wholly on the screen's available area, centred where there is room.
-void MainWindow::PlaceOnScreen()
-{
-    const QScreen* s = ScreenOf(*this);
-    if (!s || !windowHandle())
-        return;
-    const QRect avail = s->availableGeometry();
-    const QRect inner = windowHandle()->geometry();
-    const QMargins m = windowHandle()->frameMargins();
-    const QSize outer = inner.size().grownBy(m);
-    const int x = avail.x() + std::max(0, (avail.width() - outer.width()) / 2);
-    const int y = avail.y() + std::max(0, (avail.height() - outer.height()) / 2);
-    windowHandle()->setPosition(x + m.left(), y + m.top());
+    const Button& b = world().cmdStart;
+    start_->setGeometry(placement_.ToPixels(b.Left), placement_.ToPixels(b.Top), placement_.ToPixels(b.Width),
+                        placement_.ToPixels(b.Height));
+    layout()->activate();  // the window takes its new size now, before it is placed
 }
 
 void MainWindow::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    if (shownFor_.isValid())
-        return;
-    shownFor_.start();
-    PlaceOnScreen();
-    TakeKeyFocus();
-    if (autoTick_)
-        settle_.start();
-}
-
-// Waits for the window manager to frame the window and for the frame to
-// hold still, fits the window to the screen once, then loads the world.
-void MainWindow::OnSettle()
-{
-    const QWindow* h = windowHandle();
-    if (!h || !h->isExposed())
-        return;
-    const PixelFrame now = RealFrame();
-    stableLooks_ = now == lastSettle_ ? stableLooks_ + 1 : 0;
-    lastSettle_ = now;
-    const bool framed = !h->frameMargins().isNull();
-    if (stableLooks_ < kSettledLooks || (!framed && shownFor_.elapsed() < kFramingWaitMs))
-        return;
-    if (!fitted_) {
-        fitted_ = true;
-        const QScreen* s = ScreenOf(*this);
-        if (!fixedTwips_ && s) {
-            // At a fractional scale the screen's logical size is rounded:
-            // keep a pixel in hand.
-            const qreal ratio = s->devicePixelRatio();
-            const int spare = ratio == std::floor(ratio) ? 0 : 1;
-            const QSize avail = s->availableGeometry().size() - QSize(spare, spare);
-            const QMargins m = h->frameMargins();
-            const int t = FitTwipsPerPixel(avail, QSize(m.left() + m.right(), m.top() + m.bottom()),
-                                           menuBar()->sizeHint().height());
-            if (t != twips_) {
-                twips_ = t;
-                SetClientSize(ClientSize());
-            }
-        }
-        PlaceOnScreen();
-        stableLooks_ = 0;
-        return;
-    }
-    settle_.stop();
-    EnsureLoaded();
+    if (placement_.Shown())
+        TakeKeyFocus();
 }
 
 // A drag of a resting window is heard at once: the ticks due run now, the
@@ -297,10 +185,10 @@ void MainWindow::OnSettle()
 void MainWindow::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);
-    if (!loaded_ || ticking_ || closing_ || !Resting())
+    if (!loaded_ || ticking_ || closing_ || !scheduler_.Resting())
         return;
     CatchUp();
-    wakeOnBeat_ = true;
+    scheduler_.WakeOnBeat();
     Arm();
 }
 
@@ -309,24 +197,15 @@ void MainWindow::EnsureLoaded()
     if (loaded_)
         return;
     loaded_ = true;
-    settle_.stop();
-    // Left is counted from the screen the window is on; should even that not
-    // fit the world's 16 bits, from just far enough left that it does.
-    if (windowHandle())
-        decorations_ = windowHandle()->frameMargins();
-    const PixelFrame real = RealFrame();
-    const QScreen* s = ScreenOf(*this);
-    int originX = s ? s->geometry().x() : 0;
-    originX = std::max(originX, real.x - std::numeric_limits<std::int16_t>::max() / twips_);
-    follower_ = std::make_unique<FrameFollower>(twips_, originX);
+    const FrameGeometry atLoad = placement_.Load();
     if (playback_)
         session_.Load(playback_->frame, playback_->twipsPerPixel);
     else
-        session_.Load(follower_->ToModel(real), twips_);
-    follower_->Start(real, session_.frame().Geometry());
+        session_.Load(atLoad, placement_.TwipsPerPixel());
+    placement_.Start(session_.frame().Geometry());
     SyncWidgets();
     scene_->ShowChanges();
-    clock_.Start(now_());
+    scheduler_.Start(now_());
     Arm();
 }
 
@@ -340,29 +219,22 @@ void MainWindow::Take(const Input& in)
     // after as many ticks as it would have on the beat.
     if (!ticking_)
         CatchUp();
-    if (closing_ || !Give(in))
+    if (closing_)
         return;
+    if (!session_.Take(in)) {
+        close();  // "Exit"
+        return;
+    }
     SyncWidgets();
     scene_->ShowChanges();
-    wakeOnBeat_ = true;  // the tick after an input comes on the beat, resting or not
+    scheduler_.InputTaken();  // the tick after an input comes on the beat, resting or not
     Arm();
-}
-
-// Records the input and hands it to the world; false once the game is over.
-bool MainWindow::Give(const Input& in)
-{
-    quietLeft_ = 0;  // what was looked at ahead had no input
-    if (session_.Take(in))
-        return true;
-    close();
-    return false;
 }
 
 void MainWindow::DeliverPlayback()
 {
     if (!playing_)
         return;
-    quietLeft_ = 0;
     if (!session_.DeliverDue()) {
         close();
         return;
@@ -373,27 +245,11 @@ void MainWindow::DeliverPlayback()
 
 void MainWindow::LookAtFrame()
 {
-    const std::optional<FrameGeometry> moved = follower_->Look(RealFrame());
-    if (moved && !playing_)
-        Take(Input::Reframe(*moved));
-}
-
-void MainWindow::FollowModel()
-{
-    QWindow* h = windowHandle();
-    if (!h)
-        return;
-    const std::optional<PixelFrame> want = follower_->Follow(session_.frame().Geometry());
-    if (!want)
-        return;
-    // Asked for by the client area, in one request: the frame's borders stay
-    // as they are and its top does not move. The layout then fixes the
-    // window's size to the same.
-    const QMargins m = decorations_;
-    const QRect inner = h->geometry();
-    const int width = std::max(1, want->width - m.left() - m.right());
-    scene_->setFixedWidth(width);
-    h->setGeometry(want->x + m.left(), inner.y(), width, inner.height());
+    const WindowPlacement::Look look = placement_.LookAtFrame();
+    if (look.held)
+        scheduler_.WakeOnBeat();  // the release is seen within a tick
+    else if (look.moved && !playing_)
+        Take(Input::Reframe(*look.moved));
 }
 
 void MainWindow::ShowNotice(std::string_view text)
@@ -420,7 +276,7 @@ void MainWindow::ShowNotice(std::string_view text)
         return;
     TakeKeyFocus();
     // The box held the game still; pick up the beat from now.
-    clock_.Resync(now_());
+    scheduler_.Resync(now_());
 }
 
 void MainWindow::Tick()
@@ -428,13 +284,11 @@ void MainWindow::Tick()
     if (closing_ || ticking_)
         return;
     ticking_ = true;
-    TickOnce();
-    ticking_ = false;
-}
-
-void MainWindow::TickOnce()
-{
-    wakeOnBeat_ = false;
+    struct Done {
+        bool& ticking;
+        ~Done() { ticking = false; }
+    } done{ticking_};
+    scheduler_.TickBegins();
     EnsureLoaded();
     LookAtFrame();
     keys_.Flush();
@@ -448,21 +302,18 @@ void MainWindow::TickOnce()
         EndRecording();  // closed while the notice box held this tick
         return;
     }
-    FollowModel();
+    placement_.Follow(session_.frame().Geometry());
     if (releaseAfterTick_) {
         releaseAfterTick_ = false;
         keys_.ReleaseAll();
     }
     SyncWidgets();
-    if (quietLeft_ > 0)
-        --quietLeft_;
+    scheduler_.TickEnded();
     // A batch of ticks that change nothing on screen is painted once it is
     // over: working out each tick's frame in it would be wasted.
-    if (catchingUp_ && Resting() && clock_.Behind(now_()))
+    if (scheduler_.InBatch(now_()))
         return;
-    const bool changed = scene_->ShowChanges();
-    if (quietLeft_ == 0 && !changed && !AtRest(world()) && QuietAhead())
-        quietLeft_ = kQuietTicks;
+    scheduler_.Shown(scene_->ShowChanges(), [this] { return QuietAhead(); });
 }
 
 // Whether the next ticks, with no input, change nothing the player can see:
@@ -476,7 +327,7 @@ bool MainWindow::QuietAhead()
     HeadlessFrame frame(model.Width(), model.Height(), model.Left(), model.TwipsPerPixel());
     World ahead = world();
     ahead.frame = &frame;
-    for (int k = 0; k < kQuietTicks; ++k) {
+    for (int k = 0; k < session::TickScheduler::kQuietTicks; ++k) {
         RunTick(ahead);
         if (frame.Notices() != 0 || !(frame.Geometry() == model.Geometry()) ||
             ahead.cmdStart.Visible != world().cmdStart.Visible || ahead.ExitRequested || !scene_->Shows(ahead))
@@ -485,45 +336,22 @@ bool MainWindow::QuietAhead()
     return true;
 }
 
-// A recording that plays shows its inputs on the beat, as they were played.
-bool MainWindow::Resting() const { return !playing_ && (AtRest(world()) || quietLeft_ > 0); }
-
-void MainWindow::OnTimer()
-{
-    Pulse();
-    Arm();
-}
-
 void MainWindow::Pulse()
 {
     if (closing_ || !loaded_ || ticking_)
         return;
-    if (Resting()) {
-        CatchUp();
-    } else if (clock_.Due(now_())) {
-        clock_.Advance(now_());
-        Tick();  // a notice box inside resynchronises the clock
-    }
+    scheduler_.Pulse(now_());  // a notice box inside resynchronises the clock
 }
 
 // Ticks that change nothing on screen run in a batch, every tick that fell
 // due on the grid, so that a still window wakes a few times a second only.
-void MainWindow::CatchUp()
-{
-    catchingUp_ = true;
-    while (!closing_ && Resting() && clock_.Behind(now_())) {
-        clock_.Advance(now_(), std::chrono::milliseconds(kRestingWakeMs));
-        Tick();
-    }
-    catchingUp_ = false;
-}
+void MainWindow::CatchUp() { scheduler_.CatchUp(now_()); }
 
 void MainWindow::Arm()
 {
     if (closing_ || !autoTick_)
         return;
-    const int delay = clock_.DelayMs(now_());
-    timer_.start(Resting() && !wakeOnBeat_ ? std::max(delay, kRestingWakeMs) : delay);
+    timer_.start(scheduler_.WakeInMs(now_()));
 }
 
 void MainWindow::OnStart() { Take({Input::Kind::Start}); }
@@ -613,8 +441,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* e)
     if (!ticking_)
         CatchUp();
     keys_.Release(code, e->timestamp());
-    quietLeft_ = 0;
-    wakeOnBeat_ = true;
+    scheduler_.InputTaken();
     Arm();
 }
 
@@ -635,7 +462,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
 {
     closing_ = true;
     timer_.stop();
-    settle_.stop();
+    placement_.Stop();
     // Closing the window ends the game even with the notice box open; its
     // tick finishes when the box's loop returns, and no other tick follows.
     if (notice_)

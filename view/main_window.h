@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The game's one window: the scene, the Start button, the Game menu, the
-// keys, the tick timer and the notice box.
+// keys and the notice box. Where the real window stands is its placement's
+// job (view/window_placement.h), when the ticks run the tick scheduler's
+// (session/tick_scheduler.h), the game itself the session's.
 //
 // The world never touches the real window. It reads and writes a frame
 // model of its own; between ticks the real window follows the model, and
@@ -15,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,10 +28,10 @@
 #include "session/recording.h"
 #include "session/script.h"
 #include "session/session.h"
-#include "view/frame_follower.h"
+#include "session/tick_scheduler.h"
 #include "view/key_filter.h"
 #include "view/scene_painter.h"
-#include "session/tick_clock.h"
+#include "view/window_placement.h"
 
 class QAction;
 class QPushButton;
@@ -65,6 +66,9 @@ public:
         std::function<TickClock::Clock::time_point()> now = TickClock::Clock::now;
         // During playback a notice box closes by itself after this long.
         int playbackNoticeMs = 2000;
+        // Whether the desktop holds the pointer or the keyboard (a mouse
+        // button down, a move from the keyboard); unset: the display says.
+        std::function<bool()> grabbed{};
     };
 
     explicit MainWindow(Options options);
@@ -98,15 +102,12 @@ public:
     // The notice box while it is open, otherwise null.
     QMessageBox* notice() const { return notice_; }
     std::int64_t ticks() const { return session_.Ticks(); }
-    int twipsPerPixel() const { return twips_; }
+    int twipsPerPixel() const { return placement_.TwipsPerPixel(); }
     bool playing() const { return playing_; }
     // The real window's outer frame, in pixels.
-    PixelFrame RealFrame() const;
-
-    // Chosen at start-up: the smallest density from 15 twips a pixel up at
-    // which a frame of `decorations` around the scene and the menu bar fits
-    // `available`.
-    static int FitTwipsPerPixel(QSize available, QSize decorations, int menuHeight);
+    PixelFrame RealFrame() const { return placement_.RealFrame(); }
+    // Whether the player holds the window (drags it with the mouse).
+    bool held() const { return placement_.Held(); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -120,61 +121,42 @@ protected:
 
 private:
     void ShowNotice(std::string_view text);
-    void OnTimer();
-    void OnSettle();
     void OnStart();
     void OnNewGame();
     void OnExit();
     void Arm();
     void CatchUp();
-    bool Resting() const;
     bool QuietAhead();
-    void TickOnce();
     void ReleaseHeldKeys();
     void SyncWidgets();
     void LookAtFrame();
-    void FollowModel();
     void SetClientSize(QSize size);
-    void PlaceOnScreen();
     void TakeKeyFocus();
-    bool Give(const Input& in);
     void DeliverPlayback();
     void EndRecording();
-    QSize ClientSize() const;
 
     session::Session session_;
     SceneImages images_;
     KeyFilter keys_;
-    TickClock clock_;
     QTimer timer_;
-    QTimer settle_;
-    QElapsedTimer shownFor_;
     SceneView* scene_ = nullptr;
     QPushButton* start_ = nullptr;
     QAction* newGame_ = nullptr;
     QAction* exit_ = nullptr;
     QPointer<QMessageBox> notice_;
-    std::unique_ptr<FrameFollower> follower_;
     std::shared_ptr<const Playback> playback_;
     std::function<TickClock::Clock::time_point()> now_;
     int playbackNoticeMs_;
 
     bool autoTick_;
-    bool fixedTwips_;
-    int twips_ = static_cast<int>(kTwipsPerPixel);
     bool playing_ = false;
     bool loaded_ = false;
     bool inTick_ = false;   // inside RunTick
     bool ticking_ = false;  // inside Tick, inputs due before it included
     bool releaseAfterTick_ = false;
     bool closing_ = false;
-    bool fitted_ = false;
-    PixelFrame lastSettle_{};
-    QMargins decorations_;  // the window manager's frame around the window, at load
-    int stableLooks_ = 0;
-    int quietLeft_ = 0;  // ticks ahead known to change nothing on screen
-    bool catchingUp_ = false;  // running a resting window's ticks in a batch
-    bool wakeOnBeat_ = false;  // an input came: the next tick, at least, on the beat
+    WindowPlacement placement_;  // where the real window stands, and its density
+    session::TickScheduler scheduler_;  // when the ticks run
 };
 
 }  // namespace vz::view

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real game on real desktops: Xvfb with no window manager, openbox,
-# xfwm4, metacity and i3, on a roomy screen, a small laptop screen and a
-# HiDPI one. In each the game must open wholly on the screen at its own
-# size, keep its top where it is game after game, give the keys back after a
-# menu closed with Escape, and end with status 0 when its window is closed,
-# also while the notice box is open.
+# xfwm4 (with and without its compositor), metacity, i3, jwm, icewm and
+# fluxbox, on a roomy screen, a small laptop screen, a tiny one, a HiDPI one
+# and with large fonts. In each the game must open wholly on the screen's
+# work area at its own size, centred, and stay where it opened; follow a
+# slow drag of its caption without a jump back, and go back where the rules
+# want it soon after the release, alive and not minimised; keep its top
+# where it is game after game, give the keys back after a menu closed with
+# Escape, and end with status 0 when its window is closed, also while the
+# notice box is open.
 #
 #   tests/desktop/desktop-matrix.sh GAME_BINARY [OUT_DIR]
 #
@@ -21,21 +25,32 @@ out=$(realpath "$out")
 source "$(dirname "$0")/lib.sh"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
-# name  window-manager  screen  scale  notice-test
+# name  window-manager  screen  scale  what: games (a recording played and
+# the menu) and notice (the close button under the notice box) after the
+# start; font: QT_FONT_DPI, or - for the default
 configs=(
-    "none-1280      none     1280x1024 1 no"
-    "openbox-1280   openbox  1280x1024 1 yes"
-    "xfwm4-1280     xfwm4    1280x1024 1 yes"
-    "metacity-1280  metacity 1280x1024 1 yes"
-    "i3-1280        i3       1280x1024 1 yes"
-    "none-1366      none     1366x768  1 no"
-    "openbox-1366   openbox  1366x768  1 no"
-    "xfwm4-1366     xfwm4    1366x768  1 no"
-    "metacity-1366  metacity 1366x768  1 no"
-    "i3-1366        i3       1366x768  1 no"
-    "openbox-4k     openbox  3840x2160 2 no"
-    "none-4k        none     3840x2160 2 no"
-    "openbox-1280s  openbox  1280x1024 1.5 no"
+    "none-1280      none      1280x1024 1   games        -"
+    "openbox-1280   openbox   1280x1024 1   games+notice -"
+    "xfwm4-1280     xfwm4     1280x1024 1   games+notice -"
+    "xfwm4c-1280    xfwm4c    1280x1024 1   games+notice -"
+    "metacity-1280  metacity  1280x1024 1   games+notice -"
+    "i3-1280        i3        1280x1024 1   games+notice -"
+    "jwm-1280       jwm       1280x1024 1   games+notice -"
+    "icewm-1280     icewm     1280x1024 1   games+notice -"
+    "fluxbox-1280   fluxbox   1280x1024 1   games+notice -"
+    "none-1366      none      1366x768  1   games        -"
+    "openbox-1366   openbox   1366x768  1   games        -"
+    "xfwm4-1366     xfwm4     1366x768  1   games        -"
+    "metacity-1366  metacity  1366x768  1   games        -"
+    "i3-1366        i3        1366x768  1   games        -"
+    "openbox-4k     openbox   3840x2160 2   games        -"
+    "none-4k        none      3840x2160 2   games        -"
+    "openbox-1280s  openbox   1280x1024 1.5 games        -"
+    "none-800       none      800x600   1   start        -"
+    "openbox-800    openbox   800x600   1   start        -"
+    "jwm-800        jwm       800x600   1   start        -"
+    "icewm-1024x600 icewm     1024x600  1   start        -"
+    "openbox-dpi144 openbox   1280x1024 1   start        144"
 )
 
 # Starts the window manager and waits until it manages the display; a
@@ -47,8 +62,12 @@ start_wm() {
         case $1 in
         openbox) openbox >/dev/null 2>&1 & ;;
         xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & ;;
+        xfwm4c) dbus-run-session -- xfwm4 --compositor=on >/dev/null 2>&1 & ;;
         metacity) metacity >/dev/null 2>&1 & ;;
         i3) i3 -c "$here/i3.config" >/dev/null 2>&1 & ;;
+        jwm) jwm >/dev/null 2>&1 & ;;
+        icewm) icewm >/dev/null 2>&1 & ;;
+        fluxbox) fluxbox >/dev/null 2>&1 & ;;
         esac
         wait_for 15 wm_running && return 0
     done
@@ -64,16 +83,51 @@ wm_running() {
 }
 
 
-# The outer frame on the screen: x y width height, in device pixels.
+# The outer frame on the screen: x y width height, in device pixels. Where
+# the window manager does not say its extents (i3), its frame is the window
+# it put the game's into.
 frame_of() {
     local wid=$1 l=0 r=0 t=0 b=0 ext
     ext=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
-    [ -n "$ext" ] && read -r l r t b <<<"$ext"
+    if [ -n "$ext" ]; then
+        read -r l r t b <<<"$ext"
+    else
+        wid=$(outermost "$wid")
+    fi
     xwininfo -id "$wid" 2>/dev/null | awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
         /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /Width:/ {w=$2} /Height:/ {h=$2}
         END {print x-l, y-t, w+l+r, h+t+b}'
 }
+
+# The window's ancestor just below the root.
+outermost() {
+    local w=$1 parent root
+    root=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while parent=$(xwininfo -children -id "$w" 2>/dev/null | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+        w=$parent
+    done
+    echo "$w"
+}
+
+# The frame's extents: left right top bottom (none where the window manager
+# does not say).
+extents_of() {
+    local ext
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    echo "${ext:-0 0 0 0}"
+}
+
+# The screen's work area, x y width height: what panels leave free.
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | tr -d ',' | cut -d' ' -f1-4)
+    echo "${area:-0 0 $1 $2}"
+}
+
+# Whether $1 and $2 differ by at most $3.
+near() { [ $(($1 - $2)) -le "$3" ] && [ $(($2 - $1)) -le "$3" ]; }
 
 client_size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
 fixed_size() {
@@ -85,15 +139,53 @@ visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l;
 
 last_mode() { tail -n 1 "$1" | sed -n 's/.*"GameMode": \([0-9]*\).*/\1/p'; }
 
+# A slow drag of the caption, 200 pixels to the right, of a paused game: the
+# window follows the pointer, never jumping back while held, and soon after
+# the release it is back where the rules want it (where it was: the score
+# stands still), the game alive and not minimised.
+drag() {
+    local wid=$1 pid=$2 log=$3 l r t b x0 y0 w0 h0 xs=() i
+    xdotool key space  # pause
+    sleep 0.5
+    read -r l r t b <<<"$(extents_of "$wid")"
+    read -r x0 y0 w0 h0 <<<"$(frame_of "$wid")"
+    # The middle of the caption, or just above the client area where the
+    # window manager does not say how tall it is.
+    local cx cy half=$((t / 2))
+    read -r cx cy <<<"$(client_origin "$wid")"
+    [ $half -ge 8 ] || half=8
+    local px=$((x0 + w0 / 2)) py=$((cy - half))
+    xdotool mousemove $px $py
+    sleep 0.3
+    xdotool mousedown 1
+    for ((i = 1; i <= 20; i++)); do
+        xdotool mousemove $((px + 10 * i)) $py
+        sleep 0.05
+        xs+=("$(frame_of "$wid" | cut -d' ' -f1)")
+    done
+    sleep 0.2  # a busy window manager catches up with the pointer
+    xs+=("$(frame_of "$wid" | cut -d' ' -f1)")
+    xdotool mouseup 1
+    printf '%s\n' "${xs[@]}" >"$log/drag.txt"
+    local back=no sorted
+    sorted=$(printf '%s\n' "${xs[@]}" | sort -n | tr '\n' ' ')
+    check "follows a drag of its caption, never jumping back" "[ '$sorted' = '$(printf '%s\n' "${xs[@]}" | tr '\n' ' ')' ] && [ ${xs[20]:-0} -ge $((x0 + 150)) ]" "x from $x0: ${xs[*]}"
+    wait_for 3 eval "[ \"\$(frame_of $wid | cut -d' ' -f1)\" = $x0 ]" && back=yes
+    check "is back soon after the release" "[ $back = yes ]" "at $(frame_of "$wid"), was $x0 $y0"
+    check "is alive and not minimised after the drag" "kill -0 $pid 2>/dev/null && xprop -id $wid WM_STATE 2>/dev/null | grep -q Normal" "$(xprop -id "$wid" WM_STATE 2>&1 | tail -1)"
+    import -window root "$log/drag.png" 2>/dev/null
+}
+
 # One desktop: prints "PASS what" or "FAIL what" lines.
 run_config() {
-    local name=$1 wm=$2 screen=$3 scale=$4 notice=$5 display=$6
+    local name=$1 wm=$2 screen=$3 scale=$4 what=$5 font=$6 display=$7
     local log="$out/$name"
     mkdir -p "$log"
     Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     local xvfb=$!
     export DISPLAY=":$display" QT_SCALE_FACTOR=$scale
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_FONT_DPI
+    [ "$font" = - ] || export QT_FONT_DPI=$font
     wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FAIL $name: no X server"; kill $xvfb; return; }
     if ! start_wm "$wm"; then
         echo "FAIL $name: $wm did not start"
@@ -101,18 +193,31 @@ run_config() {
         return
     fi
     local sw=${screen%x*} sh=${screen#*x}
+    # A logical pixel is up to this many device pixels off centre.
+    local slack
+    slack=$(awk -v s="$scale" 'BEGIN {print int(s + 0.99) + 1}')
 
-    # 1. A plain start: wholly on the screen, at its own size.
+    # 1. A plain start: wholly on the work area at its own size, centred,
+    #    where it stays from the first frame on.
     "$game" --trace "$log/plain.jsonl" >"$log/plain.out" 2>&1 &
     local pid=$! wid
     wait_for 20 has_game_window && wid=$(game_window)
-    sleep 1.5
+    local early=() i
+    for ((i = 0; i < 8; i++)); do
+        early+=("$(frame_of "$wid")")
+        sleep 0.1
+    done
+    sleep 0.7
     local f size fixed
     f=$(frame_of "$wid")
     size=$(client_size "$wid")
     fixed=$(fixed_size "$wid")
     read -r fx fy fw fh <<<"$f"
-    check "opens wholly on the screen" "[ -n '$f' ] && [ $fx -ge 0 ] && [ $fy -ge 0 ] && [ $((fx + fw)) -le $sw ] && [ $((fy + fh)) -le $sh ]" "frame $f on $screen"
+    local ax ay aw ah
+    read -r ax ay aw ah <<<"$(work_area "$sw" "$sh")"
+    check "opens wholly on the work area" "[ -n '$f' ] && [ $fx -ge $ax ] && [ $fy -ge $ay ] && [ $((fx + fw)) -le $((ax + aw)) ] && [ $((fy + fh)) -le $((ay + ah)) ]" "frame $f on $ax $ay $aw $ah"
+    check "opens centred" "near $((fx - ax)) $((ax + aw - fx - fw)) $slack && near $((fy - ay)) $((ay + ah - fy - fh)) $slack" "frame $f on $ax $ay $aw $ah"
+    check "stays where it opened" "[ $(printf '%s\n' "${early[@]}" "$f" | sort -u | wc -l) -eq 1 ]" "frames: $(printf '%s\n' "${early[@]}" "$f" | uniq | tr '\n' ',')"
     # At a fractional scale Qt rounds the size and its hints apart by a pixel.
     read -r cw ch <<<"$size"
     read -r hw hh <<<"${fixed:-0 0}"
@@ -123,6 +228,7 @@ run_config() {
     xdotool key space
     sleep 0.4
     check "keys reach the game without a click" "[ '$(last_mode "$log/plain.jsonl")' = 0 ]" "GameMode $(last_mode "$log/plain.jsonl")"
+    [ "$wm" = none ] || drag "$wid" $pid "$log"
     if [ "$wm" = none ]; then
         kill -TERM $pid
     else
@@ -131,6 +237,11 @@ run_config() {
     reap $pid 5
     local rc=$?
     [ "$wm" = none ] || check "closes with status 0" "[ $rc -eq 0 ]" "status $rc"
+
+    if [[ $what != *games* ]]; then
+        kill $xvfb 2>/dev/null
+        return
+    fi
 
     # 2. Four games from a recording, the top watched all along; then the
     #    menu, opened with the mouse and closed with Escape, and Space.
@@ -174,7 +285,7 @@ run_config() {
     [ "$wm" = none ] || check "closes with status 0 during play" "[ $rc -eq 0 ]" "status $rc"
 
     # 3. The ring's notice box open, then the window's close button.
-    if [ "$notice" = yes ]; then
+    if [[ $what == *notice* ]]; then
         "$game" --play "$here/ring-notice.rec" --trace "$log/notice.jsonl" >"$log/notice.out" 2>&1 &
         pid=$!
         if wait_for 60 eval "xdotool search --onlyvisible --name '^Vodevevizer$' >/dev/null 2>&1"; then
@@ -203,10 +314,10 @@ results="$out/results.txt"
 : >"$results"
 display=70
 for c in "${configs[@]}"; do
-    read -r name wm screen scale notice <<<"$c"
+    read -r name wm screen scale what font <<<"$c"
     mkdir -p "$out/$name"
     display=$(free_display $display)
-    run_config "$name" "$wm" "$screen" "$scale" "$notice" $display >"$out/$name/checks.txt" 2>&1 &
+    run_config "$name" "$wm" "$screen" "$scale" "$what" "$font" $display >"$out/$name/checks.txt" 2>&1 &
     display=$((display + 1))
 done
 wait

@@ -5,8 +5,9 @@
 # steering, fire, pauses, a death and a new game, Exit from the menu) with
 # --record R --trace A. Then the replay tool on R, with the options R's
 # header names, must print A byte for byte, and --play R --trace B must give
-# B = A. A second game is dragged and squeezed from outside meanwhile, so
-# that frame inputs are recorded and replayed too.
+# B = A. A second game is moved and squeezed from outside meanwhile, and its
+# caption dragged with the mouse, so that frame inputs are recorded and
+# replayed too.
 #
 #   tests/desktop/recording-proof.sh GAME REPLAY_TOOL [OUT_DIR]
 set -uo pipefail
@@ -55,6 +56,16 @@ play() {
             xdotool windowmove "$wid" $((cx + 120)) $((cy + 40))  # a drag
             sleep 0.6
             xdotool windowsize "$wid" 400 700  # a squeeze
+            sleep 0.6
+            # The caption dragged by the mouse, held for a while, and let go.
+            read -r cx cy <<<"$(client_origin "$wid")"
+            xdotool mousemove $((cx + 150)) $((cy - 10)) mousedown 1
+            local step
+            for step in $(seq 12); do
+                xdotool mousemove $((cx + 150 + 10 * step)) $((cy - 10 + 3 * step))
+                sleep 0.05
+            done
+            xdotool mouseup 1
             sleep 0.6
         fi
         # Off the side until the ball falls out of the bottom: a death of

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "subprocess.h"
+#include "support/files.h"
+#include "support/trace_json.h"
 
 namespace vz::hardening {
 namespace {
@@ -37,19 +39,7 @@ std::string Repeat(const std::string& line, int times)
     return s;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t eol = text.find('\n', pos);
-        if (eol == std::string::npos)
-            eol = text.size();
-        lines.push_back(text.substr(pos, eol - pos));
-        pos = eol + 1;
-    }
-    return lines;
-}
+using test::Lines;
 
 struct Case {
     const char* name;
@@ -205,7 +195,7 @@ TEST(HostileInput, QuietScriptsAreValid)
         ASSERT_EQ(lines.size(), 4u);
         for (int t = 0; t < 4; ++t)
             EXPECT_EQ(lines[t].rfind("{\"tick\": " + std::to_string(t) + ",", 0), 0u);
-        EXPECT_NE(lines[3].find("\"notices\": 0"), std::string::npos);
+        EXPECT_EQ(test::TraceValue(lines[3], "", "notices"), 0);
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "subprocess.h"
 
+#include "support/files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,17 +18,7 @@
 #include <thread>
 
 namespace vz::hardening {
-namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
+using test::ReadFile;
 
 TempDir::TempDir()
 {
@@ -97,8 +89,8 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
         o.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
         o.signal = WTERMSIG(wstatus);
-    o.out = Slurp(outPath);
-    o.err = Slurp(errPath);
+    o.out = ReadFile(outPath);
+    o.err = ReadFile(errPath);
     return o;
 }
 

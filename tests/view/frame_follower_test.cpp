@@ -77,6 +77,35 @@ TEST_F(Follower, ADragIsHeardAndUndone)
     EXPECT_EQ(*back, At(100, 374, 80)) << "sideways back; the vertical move stays";
 }
 
+TEST_F(Follower, AMoveOfSomeoneElsesIsToldFromAnAnswer)
+{
+    EXPECT_FALSE(f.Moved(kStart));
+    EXPECT_TRUE(f.Moved(At(110, 374))) << "dragged sideways";
+    EXPECT_TRUE(f.Moved(At(100, 374, 60))) << "dragged down";
+    ASSERT_TRUE(f.Follow(Model(98, 378)));
+    EXPECT_FALSE(f.Moved(At(98, 378))) << "the answer";
+    EXPECT_FALSE(f.Moved(At(100, 378))) << "a step of it";
+    EXPECT_TRUE(f.Moved(At(130, 378)));
+    EXPECT_TRUE(f.Moved(At(98, 378, 90)));
+}
+
+// The player took hold of the window while a request was on its way, and
+// dropped it elsewhere: the wish is asked for once more, and a desktop that
+// keeps the window where it was dropped is heard, not fought.
+TEST_F(Follower, LetGoTheWishIsAskedOnceMore)
+{
+    ASSERT_TRUE(f.Follow(Model(98, 378)));
+    f.LetGo();
+    const auto dropped = f.Look(At(300, 374));
+    ASSERT_TRUE(dropped) << "where it was dropped is heard";
+    EXPECT_EQ(*dropped, Model(300, 374));
+    const auto back = f.Follow(Model(98, 378));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, At(98, 378));
+    EXPECT_FALSE(LookRepeatedly(At(300, 374), FrameFollower::kAnswerLooks));
+    EXPECT_FALSE(f.Follow(Model(98, 378))) << "kept where it was dropped: not asked again";
+}
+
 TEST_F(Follower, ASilentRefusalIsNotAskedAgain)
 {
     ASSERT_TRUE(f.Follow(Model(90, 380)));

@@ -287,7 +287,7 @@ TEST(WindowFit, PicksTheSmallestDensityAtWhichTheWindowFits)
         {{300, 200}, {2, 21}, 60},     // nothing fits: as small as it gets
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MainWindow::FitTwipsPerPixel(c.available, c.decorations, 19), c.twips)
+        EXPECT_EQ(WindowPlacement::FitTwipsPerPixel(c.available, c.decorations, 19), c.twips)
             << c.available.width() << "x" << c.available.height();
 }
 

@@ -40,6 +40,7 @@ protected:
         options.autoTick = false;
         options.twipsPerPixel = 15;
         options.now = clock.Source();
+        options.grabbed = [this] { return buttonHeld; };
         auto win = std::make_unique<MainWindow>(std::move(options));
         win->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));
@@ -94,6 +95,7 @@ protected:
 
     QTemporaryDir dir;
     FakeClock clock;
+    bool buttonHeld = false;
 };
 
 TEST_F(RecordingTest, TheReplayToolAndPlaybackGiveTheWindowsOwnTrace)
@@ -137,6 +139,35 @@ TEST_F(RecordingTest, TheReplayToolAndPlaybackGiveTheWindowsOwnTrace)
     }
     EXPECT_EQ(ReadFile(Path("b.jsonl")), trace);
     EXPECT_EQ(ReadFile(Path("b.rec")), recording) << "recording a playback records the same game";
+}
+
+// A drag held over many ticks is one frame input, where it was dropped,
+// and the game replays the same.
+TEST_F(RecordingTest, AHeldDragIsHeardOnceWhenLetGo)
+{
+    {
+        Files f = Open("drag");
+        auto win = Show({.record = f.record.get(), .trace = f.trace.get()});
+        win->startButton()->click();
+        win->startButton()->click();
+        const QPoint base = win->pos();
+        buttonHeld = true;
+        for (int step = 1; step <= 30; ++step) {
+            win->move(base + QPoint(7 * step, 2 * step));
+            win->Tick();
+        }
+        buttonHeld = false;
+        for (int i = 0; i < 30; ++i)
+            win->Tick();
+        win->exitAction()->trigger();
+    }
+    const std::string recording = ReadFile(Path("drag.rec"));
+    int frames = 0;
+    for (auto at = recording.find(" frame "); at != std::string::npos; at = recording.find(" frame ", at + 1))
+        ++frames;
+    EXPECT_EQ(frames, 1) << recording;
+    EXPECT_NE(recording.find("\n30 frame "), std::string::npos) << "heard on the first tick after the release";
+    EXPECT_EQ(ReplayRecording(recording), ReadFile(Path("drag.jsonl")));
 }
 
 TEST_F(RecordingTest, ThePlayerTakesOverWhenTheRecordingEnds)

@@ -95,6 +95,29 @@ TEST_F(WindowTest, AWindowMovedByThePlayerIsPutBackSideways)
     EXPECT_EQ(frame().y(), base.y() + 30) << "a vertical move stays";
 }
 
+// A window manager that sees the window move back while it drags it may
+// end the drag, and the release then lands on a button of the title bar.
+TEST_F(WindowTest, AWindowHeldByThePlayerFollowsThePointerAndGoesBackOnceLetGo)
+{
+    const QRect base = frame();
+    buttonHeld = true;
+    for (int step = 1; step <= 8; ++step) {
+        win->move(base.x() + 10 * step, base.y() + step);
+        win->Tick();
+        ASSERT_TRUE(win->held()) << step;
+        EXPECT_EQ(frame().topLeft(), base.topLeft() + QPoint(10 * step, step)) << "followed the pointer alone";
+        if (step == 4)
+            w().state.Score = 1500;  // 30 twips wider: two pixels, asked for once let go
+    }
+    buttonHeld = false;
+    win->Tick();
+    EXPECT_FALSE(win->held());
+    EXPECT_EQ(frame(), QRect(base.x() - 1, base.y() + 8, base.width() + 2, base.height()))
+        << "back sideways, grown; the vertical move stays";
+    win->Tick();
+    EXPECT_EQ(frame().x(), base.x() - 1);
+}
+
 TEST_F(WindowTest, ThePlayerCannotResizeTheWindow)
 {
     EXPECT_EQ(win->minimumSize(), win->maximumSize());

@@ -55,7 +55,10 @@ protected:
     void SetUp() override
     {
         win = std::make_unique<MainWindow>(
-            MainWindow::Options{.autoTick = false, .twipsPerPixel = 15, .now = clock.Source()});
+            MainWindow::Options{.autoTick = false,
+                                .twipsPerPixel = 15,
+                                .now = clock.Source(),
+                                .grabbed = [this] { return buttonHeld; }});
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
         win->EnsureLoaded();
@@ -77,6 +80,7 @@ protected:
     }
 
     FakeClock clock;
+    bool buttonHeld = false;  // a mouse button down, as the display says
     std::unique_ptr<MainWindow> win;
 };
 

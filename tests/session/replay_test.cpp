@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,13 +211,7 @@ Outcome RunBinary(const std::string& args, const std::string& input = "")
     const std::string cmd = std::string(VZ_REPLAY_BINARY) + " " + args + " <" + in + " >" +
                             out + " 2>" + err;
     const int raw = std::system(cmd.c_str());
-    const auto slurp = [](const std::string& path) {
-        std::ifstream f(path);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    };
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadFile(out), test::ReadFile(err)};
 }
 
 TEST(ReplayBinary, BadInputExitsTwoWithOneMessageAndNoTrace)
