@@ -177,6 +177,26 @@ test('the canvas, and the page on screen, show the desktop window\'s frame pixel
   }
 });
 
+test('a new density mid-game (a zoom) draws the window\'s frame of that density', async () => {
+  const page = await openPage('');
+  await page.click('#start');  // the how-to-play sheet, scaled
+  await page.waitUntil('window.vodevevizer.recording().includes(" start")', { what: 'the click' });
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 900, deviceScaleFactor: 2, mobile: false });
+  await page.waitUntil('window.vodevevizer.state().ratio === 2', { what: 'the page to take the new density' });
+  await sleep(300);
+  const shown = await page.evaluate(canvasPixels);
+  const file = path.join(work, 'zoomed.rec');
+  const recording = await page.evaluate('window.vodevevizer.recording()');
+  fs.writeFileSync(file, recording);
+  const n = /^# ended after (\d+) ticks$/m.exec(recording)[1];
+  const ppmFile = path.join(work, 'zoomed.ppm');
+  const window = JSON.parse(execFileSync(qtFrameTool, ['--script', file, '--ticks', n, '--twips', '15', '--ratio', '2',
+    '--out', ppmFile], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } }).toString());
+  const ppm = readPpm(ppmFile);
+  assert.strictEqual(differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, ppm, [window.label]), null);
+  await page.close();
+});
+
 test('keys reach the game after the menu; a held key is let go when the page loses the keyboard; Exit; the recording replays, and plays in the window, to the page\'s trace', async () => {
   const page = await openPage('?trace');
   const held = async (field, value) => {

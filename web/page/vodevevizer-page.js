@@ -223,6 +223,7 @@
     timer = 0;
     immediate = false;
     if (!running) return;
+    if ((window.devicePixelRatio || 1) !== dpr) densityChanged();  // not every browser tells
     const delay = M._vz_pulse(clock());
     present();
     arm(delay);
@@ -456,23 +457,31 @@
   }
 
   // A new density (the page zoomed, or moved to another screen): the
-  // pictures it needs, then the frame anew.
+  // pictures it needs, then the frame anew. Browsers tell of it by a media
+  // query's change or by a resize, or both.
+  let densityWanted = 0;
+  async function densityChanged() {
+    const next = window.devicePixelRatio || 1;
+    if (!M || !facts().loaded || next === dpr || next === densityWanted) return;
+    densityWanted = next;
+    await loadPictures(neededPictures(next));
+    if (densityWanted !== next) return;  // changed again meanwhile
+    densityWanted = 0;
+    dpr = next;
+    M._vz_view(twips, dpr);
+    present();
+    place(facts());
+  }
   function watchDensity() {
-    const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
-    query.addEventListener('change', async () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
       watchDensity();
-      if (!M || !facts().loaded) return;
-      const next = window.devicePixelRatio || 1;
-      await loadPictures(neededPictures(next));
-      dpr = next;
-      M._vz_view(twips, dpr);
-      ui.canvas.width = 0;  // placed anew
-      present();
+      densityChanged();
     }, { once: true });
   }
 
   addEventListener('resize', () => {
     if (M && facts().loaded) place(facts());
+    densityChanged();
   });
 
   // The score label's caption, drawn in the browser's sans serif into the
