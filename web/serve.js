@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Serves a folder of static files over HTTP on the loopback address, for
 // playing the page and for its tests: the right types (application/wasm for
-// the game), gzip where the browser accepts it, and a log of every file sent
-// with its size on the wire when VZ_SERVE_LOG names a file.
+// the game) and gzip where the browser accepts it.
 //   node web/serve.js FOLDER [PORT] [--extra DIR]...
 // --extra DIR serves DIR's files under /DIR-NAME/ too (say, recordings).
 'use strict';
@@ -30,7 +29,6 @@ for (let i = 1; i < args.length; i++) {
     port = Number(args[i]);
   }
 }
-const log = process.env.VZ_SERVE_LOG;
 
 function resolve(urlPath) {
   let prefix = '/';
@@ -64,7 +62,6 @@ const server = http.createServer((req, res) => {
   headers['Content-Length'] = body.length;
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : body);
-  if (log) fs.appendFileSync(log, `${urlPath} ${body.length}\n`);
 });
 
 server.listen(port, '127.0.0.1', () => {

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The browser page's tests: builds the page (scripts/web.sh --build-only)
 # and runs tests/web/web_test.js in headless Chromium, against the replay
-# tool and the window's painter of a Release build. Installs what it needs.
+# tool, the window's painter and the game of a Release build. Installs what
+# it needs.
 #   tests/web/run.sh [RELEASE_BUILD]    default build/release
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,7 +13,7 @@ if [ ! -f "$ref/CMakeCache.txt" ]; then
     scripts/deps.sh test
     cmake -S . -B "$ref" -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=ON >/dev/null
 fi
-cmake --build "$ref" -j"$(nproc)" --target vodevevizer-replay vz-qt-frame >/dev/null
+cmake --build "$ref" -j"$(nproc)" --target vodevevizer-replay vz-qt-frame vodevevizer >/dev/null
 mkdir -p build
 if ! scripts/web.sh --build-only >build/web.log 2>&1; then
     echo "FAIL: the page's build; the end of its log:"
@@ -20,4 +21,4 @@ if ! scripts/web.sh --build-only >build/web.log 2>&1; then
     exit 1
 fi
 QT_QPA_PLATFORM=offscreen node tests/web/web_test.js build/web/site \
-    "$ref/tools/vodevevizer-replay" "$ref/tests/view/vz-qt-frame"
+    "$ref/tools/vodevevizer-replay" "$ref/tests/view/vz-qt-frame" "$ref/view/vodevevizer"

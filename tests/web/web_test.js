@@ -7,11 +7,11 @@
 //     whose text must agree) at several densities;
 //   - keys reach the game after the menu and after the notice box, a key
 //     held when the page loses the keyboard is let go, Exit ends the game,
-//     and the page's recording replays in the replay tool to the page's own
-//     trace;
+//     and the page's recording replays in the replay tool, and plays in the
+//     desktop window, to the page's own trace;
 //   - the pictures it serves are the game's pictures, pixel for pixel.
 //
-//   node tests/web/web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL
+//   node tests/web/web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME
 'use strict';
 
 const assert = require('node:assert');
@@ -25,15 +25,15 @@ const { Browser } = require('./cdp.js');
 const { decodePng } = require('../../web/page/png.js');
 
 const root = path.resolve(__dirname, '../..');
-const [site, replayTool, qtFrameTool] = process.argv.slice(2).map((p) => path.resolve(p));
+const [site, replayTool, qtFrameTool, game] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-web-test-'));
 const golden = path.join(root, 'tests/golden');
 
 let server, base, browser;
 
 before(async () => {
-  for (const f of [site, replayTool, qtFrameTool])
-    assert.ok(f && fs.existsSync(f), `usage: web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL (missing ${f})`);
+  for (const f of [site, replayTool, qtFrameTool, game])
+    assert.ok(f && fs.existsSync(f), `usage: web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME (missing ${f})`);
   server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', golden,
     '--extra', path.join(root, 'tests/desktop'), '--extra', path.join(root, 'view/assets')], { stdio: ['ignore', 'pipe', 'inherit'] });
   base = await new Promise((resolve, reject) => {
@@ -177,7 +177,7 @@ test('the canvas, and the page on screen, show the desktop window\'s frame pixel
   }
 });
 
-test('keys reach the game after the menu; a held key is let go when the page loses the keyboard; Exit; the recording replays to the page\'s trace', async () => {
+test('keys reach the game after the menu; a held key is let go when the page loses the keyboard; Exit; the recording replays, and plays in the window, to the page\'s trace', async () => {
   const page = await openPage('?trace');
   const held = async (field, value) => {
     const states = await traceStates(page);
@@ -243,6 +243,13 @@ test('keys reach the game after the menu; a held key is let go when the page los
   assert.ok(trace === want, `the page's recording replays to another game: ${firstDifference(trace, want)}`);
   assert.deepStrictEqual(page.errors, []);
   await page.close();
+
+  // The desktop window plays it (in real time, to its Exit) as the same game.
+  const played = path.join(work, 'played.jsonl');
+  execFileSync(game, ['--play', file, '--trace', played], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
+    timeout: 120000, stdio: 'ignore' });
+  const window = fs.readFileSync(played, 'utf8');
+  assert.ok(window === trace, `vodevevizer --play shows another game: ${firstDifference(trace, window)}`);
 });
 
 test('the notice box holds the ticks, takes no game keys, and the keys reach the game after it', async () => {

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+// The page's game without a browser, on a simulated clock: what it records
+// replays to its own trace, the notice box holds the ticks and lets every
+// key go, a recording saved mid-game replays as it stands, and a frame
+// painted change by change is the frame painted whole.
+#include "web/web_game.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "core/flow.h"
+#include "support/files.h"
+#include "support/replay.h"
+
+namespace vz::web {
+namespace {
+
+using namespace std::chrono;
+using TimePoint = WebGame::TimePoint;
+
+// Pictures of the files' sizes, half-transparent at their edges, so that a
+// stale pixel anywhere a picture lies would show.
+void GivePictures(WebGame& g)
+{
+    for (int p = 0; p <= static_cast<int>(Picture::HowToPlaySheet); ++p) {
+        const auto pic = static_cast<Picture>(p);
+        for (int scale = 1; scale <= 3; ++scale) {
+            const int w = view::FileOf(pic).width * scale, h = view::FileOf(pic).height * scale;
+            std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    std::uint8_t* px = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                    px[0] = std::uint8_t(x * 7 + p * 30);
+                    px[1] = std::uint8_t(y * 5);
+                    px[2] = std::uint8_t(x ^ y);
+                    px[3] = x < 3 || y < 3 ? std::uint8_t(60 * ((x + y) % 4)) : 255;
+                }
+            }
+            g.GivePicture(pic, scale, w, h, rgba.data());
+        }
+    }
+}
+
+// The caption as a block of ink, one width a character.
+void Ink(const view::DrawItem& label, std::vector<std::uint8_t>& coverage)
+{
+    for (std::size_t i = 0; i < coverage.size() && i / 4 < label.text.size() * 3; ++i)
+        coverage[i] = std::uint8_t(40 * (i % 5));
+}
+
+// A page on a simulated clock that sleeps as long as the game asks.
+struct Page {
+    WebGame game{Ink};
+    TimePoint now{seconds(1000)};
+
+    explicit Page(const std::string& play = {}, bool trace = true)
+    {
+        std::string error;
+        if (!play.empty()) {
+            EXPECT_TRUE(game.Play(play, "recording", error)) << error;
+        }
+        if (trace)
+            game.KeepTrace();
+        game.View(15, 1);
+        GivePictures(game);
+        game.Load(WebGame::LiveFrame(15, 700), 15);
+        game.Start(now);
+    }
+
+    // Sleeps and wakes until `done` or `limit` of game time passed; a
+    // notice box is closed with OK.
+    template <class Done>
+    void RunUntil(Done done, milliseconds limit = seconds(120))
+    {
+        const TimePoint end = now + limit;
+        while (!done() && now < end) {
+            if (game.NoticeOpen()) {
+                game.CloseNotice(now);  // OK, as the page does during playback
+                continue;
+            }
+            const std::optional<int> sleep = game.WakeIn(now);
+            now += milliseconds(sleep ? std::max(1, *sleep) : 16);
+            game.Pulse(now);
+            game.Paint();
+        }
+    }
+    void RunFor(milliseconds span)
+    {
+        const TimePoint end = now + span;
+        RunUntil([&] { return now >= end; }, span + seconds(1));
+    }
+    void Key(int code, bool down) { game.Key(code, down, std::uint64_t(now.time_since_epoch().count()), now); }
+    void Click(Input::Kind what) { game.Click(what, now); }
+    int Field(std::int16_t GameState::*f) const { return game.world().state.*f; }
+};
+
+TEST(WebGame, WhatItRecordsReplaysToItsOwnTrace)
+{
+    Page page;
+    page.RunFor(milliseconds(700));  // the title sheet rests: ticks in batches
+    page.Click(Input::Kind::Start);
+    page.Click(Input::Kind::Start);
+    page.RunFor(milliseconds(300));
+    page.Key(kKeyRight, true);
+    page.RunFor(milliseconds(400));
+    page.Key(kKeyUp, true);
+    page.RunFor(milliseconds(200));
+    page.game.LostFocus(page.now);  // both let go
+    EXPECT_EQ(page.Field(&GameState::RightHeld), 0);
+    EXPECT_EQ(page.Field(&GameState::FireHeld), 0);
+    page.RunFor(milliseconds(300));
+    page.Key(kKeySpace, true);  // a pause: at rest again
+    page.Key(kKeySpace, false);
+    page.RunFor(milliseconds(900));
+    EXPECT_TRUE(page.game.Resting());
+    page.Key(kKeySpace, true);
+    page.Key(kKeyLeft, true);
+    page.RunFor(milliseconds(500));
+    page.Key(kKeyLeft, false);
+    page.RunFor(milliseconds(300));
+
+    // Saved mid-game: it replays as it stands.
+    const std::string midway = page.game.Recording();
+    ASSERT_NE(midway.find("# ended after " + std::to_string(page.game.Ticks()) + " ticks\n"), std::string::npos);
+    EXPECT_EQ(test::ReplayRecording(midway), page.game.Trace());
+
+    page.Click(Input::Kind::MenuExit);
+    EXPECT_TRUE(page.game.Closed());
+    const std::int64_t ticks = page.game.Ticks();
+    page.RunFor(milliseconds(500));
+    EXPECT_EQ(page.game.Ticks(), ticks) << "no tick after Exit";
+    const std::string recording = page.game.Recording();
+    EXPECT_EQ(test::Lines(recording).back(), "# ended after " + std::to_string(ticks) + " ticks");
+    EXPECT_EQ(test::ReplayRecording(recording), page.game.Trace());
+}
+
+TEST(WebGame, TheNoticeBoxHoldsTheTicksAndLetsEveryKeyGo)
+{
+    Page page(test::ReadFile(std::string(VZ_SOURCE_DIR) + "/tests/desktop/ring-notice.rec"));
+    page.RunUntil([&] { return page.game.NoticeOpen(); });
+    ASSERT_TRUE(page.game.NoticeOpen());
+    EXPECT_EQ(page.game.NoticeText(), "You are now temporarily invincible to monsters and their weapons.");
+    EXPECT_FALSE(page.game.Playing()) << "the ring is taken after the recording's last input";
+    const std::int64_t held = page.game.Ticks();
+    EXPECT_FALSE(page.game.Pulse(page.now + seconds(3)).has_value());
+    page.now += seconds(3);
+    page.Key(kKeyRight, true);  // meant for the box
+    EXPECT_EQ(page.game.Ticks(), held);
+    EXPECT_EQ(page.Field(&GameState::RightHeld), 0);
+
+    page.game.CloseNotice(page.now);
+    page.Key(kKeyLeft, true);
+    page.RunFor(milliseconds(200));
+    EXPECT_GT(page.game.Ticks(), held) << "the ticks go on after OK";
+    EXPECT_EQ(page.Field(&GameState::LeftHeld), 1);
+    page.Click(Input::Kind::MenuExit);
+    EXPECT_EQ(test::ReplayRecording(page.game.Recording()), page.game.Trace());
+}
+
+// The frame painted change by change, tick after tick, is the frame painted
+// whole: no stale pixel is left where something was.
+TEST(WebGame, AFramePaintedByItsChangesIsTheWholeFrame)
+{
+    for (const char* name : {"climb-and-kills", "items-and-combat", "exact-frames"}) {
+        Page page(test::ReadFile(std::string(VZ_SOURCE_DIR) + "/tests/golden/" + name + ".script"), false);
+        int compared = 0;
+        while (page.game.Playing()) {
+            page.RunFor(milliseconds(16 * 23));
+            const view::Pixels painted = page.game.Frame();
+            page.game.View(15, 1);  // everything anew
+            page.game.Paint();
+            const view::Pixels& whole = page.game.Frame();
+            ASSERT_EQ(painted.width, whole.width) << name;
+            ASSERT_EQ(painted.height, whole.height) << name;
+            for (int y = 0; y < whole.height; ++y) {
+                const int at = int(std::mismatch(whole.Row(y), whole.Row(y) + whole.width * 4, painted.Row(y)).first -
+                                   whole.Row(y));
+                ASSERT_EQ(at, whole.width * 4) << name << " after " << page.game.Ticks() << " ticks: pixel ("
+                                               << at / 4 << ", " << y << ") is stale";
+            }
+            ++compared;
+        }
+        EXPECT_GT(compared, 40) << name;
+    }
+}
+
+}  // namespace
+}  // namespace vz::web
