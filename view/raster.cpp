@@ -8,20 +8,22 @@
 namespace vz::view {
 namespace {
 
-using Wide = __int128;  // ellipse equations of boxes up to the draw list's far edge
-
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
-// The largest m with m * m <= q.
-std::int64_t Isqrt(Wide q)
+// Products of two 64-bit values, whole: an ellipse's equation in quarter
+// pixels needs about 100 bits for boxes out to the draw list's far edge,
+// and a 32-bit target has no 128-bit integer.
+struct Product {
+    std::uint64_t hi = 0, lo = 0;
+    bool operator<=(const Product& o) const { return hi < o.hi || (hi == o.hi && lo <= o.lo); }
+};
+Product Multiply(std::uint64_t a, std::uint64_t b)
 {
-    auto m = static_cast<std::int64_t>(std::sqrt(static_cast<double>(q)));
-    while (m > 0 && Wide(m) * m > q)
-        --m;
-    while (Wide(m + 1) * (m + 1) <= q)
-        ++m;
-    return m;
+    const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (p00 & 0xFFFFFFFFu) | (mid << 32)};
 }
 
 // An ellipse's bounding box in half pixels, so that a circle centred in an
@@ -59,13 +61,22 @@ bool RowSpan(const HalfBox& b, std::int64_t y, std::int64_t& x0, std::int64_t& x
     if (b.Empty())
         return false;
     // (dx / width)^2 + (dy / height)^2 <= 1 in quarter pixels, whose radii
-    // are the half-pixel width and height.
-    const Wide w = b.width, h = b.height;
-    const Wide dy = 4 * y + 2 - (2 * b.top + b.height);
-    const Wide room = w * w * (h * h - dy * dy);
-    if (room < 0)
+    // are the half-pixel width and height: the largest |dx| is the largest
+    // m with (m * height)^2 <= width^2 * (height - dy) * (height + dy).
+    // Boxes stay within the draw list's far edge, so each factor below fits
+    // 64 bits.
+    const std::int64_t w = b.width, h = b.height;
+    const std::int64_t dy = 4 * y + 2 - (2 * b.top + b.height);
+    if (dy > h || dy < -h)
         return false;
-    const std::int64_t m = Isqrt(room / (h * h));  // the largest |dx|
+    const Product room = Multiply(std::uint64_t(w * w), std::uint64_t((h - dy) * (h + dy)));
+    const auto fits = [&](std::int64_t m) { return Multiply(std::uint64_t(m * h), std::uint64_t(m * h)) <= room; };
+    const double guess = double(w) * std::sqrt(double(h - dy) * double(h + dy)) / double(h);
+    std::int64_t m = std::clamp<std::int64_t>(static_cast<std::int64_t>(guess), 0, w);
+    while (m > 0 && !fits(m))
+        --m;
+    while (m < w && fits(m + 1))
+        ++m;
     const std::int64_t cx = 2 * b.left + b.width;
     x0 = CeilDiv(cx - 2 - m, 4);
     x1 = FloorDiv(cx - 2 + m, 4) + 1;
