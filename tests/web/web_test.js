@@ -22,7 +22,7 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 
 const { Browser } = require('./cdp.js');
-const { decodePng } = require('../../web/page/png.js');
+const { decodePng } = require('../../web/png.js');
 
 const root = path.resolve(__dirname, '../..');
 const [site, replayTool, qtFrameTool, game] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -307,17 +307,22 @@ test('the notice box holds the ticks, takes no game keys, and the keys reach the
 
 test('the pictures the page serves are the game\'s pictures, pixel for pixel', async () => {
   const page = await openPage('');
-  const served = fs.readdirSync(path.join(site, 'pictures'));
-  const pairs = served.map((f) => [`pictures/${f}`, `/assets/${f.replace(/\.webp$/, '.png')}`]);
-  assert.strictEqual(served.length, fs.readdirSync(path.join(root, 'view/assets')).filter((f) => f.endsWith('.png')).length);
+  const names = Object.keys(JSON.parse(fs.readFileSync(path.join(site, 'pictures/pictures.json'), 'utf8')));
+  const assets = fs.readdirSync(path.join(root, 'view/assets')).filter((f) => f.endsWith('.png'));
+  const pairs = assets.map((f) => {
+    const [, name, scale] = /^(.*?)(?:@(\d)x)?\.png$/.exec(f);
+    return [name, Number(scale || 1), `/assets/${f}`];
+  });
+  assert.deepStrictEqual(names.sort(), [...new Set(pairs.map(([name]) => name))].sort(), 'pictures served and pictures of the game');
+  await page.evaluate(fs.readFileSync(path.join(root, 'web/png.js'), 'utf8'));  // the originals' reader
   const differ = await page.evaluate(async (list) => {
     const bad = [];
-    for (const [file, original] of list) {
-      const a = await window.vodevevizer.decodePicture(file);
+    for (const [name, scale, original] of list) {
+      const a = await window.vodevevizer.decodePicture(name, scale);
       const b = await decodePng(await (await fetch(original)).arrayBuffer());
       const same = a.width === b.width && a.height === b.height && a.rgba.length === b.rgba.length &&
         a.rgba.every((v, i) => v === b.rgba[i]);
-      if (!same) bad.push(file);
+      if (!same) bad.push(`${name}@${scale}x`);
     }
     return bad;
   }, pairs);

@@ -42,7 +42,7 @@
   let running = false;    // ticks may run
   let firstFrame = 0;
   let noticeCloser = 0;
-  const decoded = new Map();  // picture file -> {width, height, rgba}
+  const decoded = new Map();  // packed file -> its pixels
   const shown = { stage: '', start: null };  // what the page around the canvas shows
   const channel = new MessageChannel();
 
@@ -81,31 +81,52 @@
 
   // --- pictures ---------------------------------------------------------
 
-  // The opaque sheets come as lossless WebP, the rest as PNG.
-  function pictureFile(pic, scale) {
-    const sheet = pic === TITLE || pic === HOW_TO_PLAY;
-    return `pictures/${PICTURES[pic]}${scale > 1 ? `@${scale}x` : ''}.${sheet ? 'webp' : 'png'}`;
+  // Where each picture lies in the packed files: opaque lossless WebP,
+  // which the browser decodes to the exact pixels, a picture's alpha as
+  // grey to the right of its colours.
+  let where = null;
+  function layout() {
+    where ??= fetch('pictures/pictures.json').then((r) => {
+      if (!r.ok) throw new Error(`pictures/pictures.json: ${r.status} ${r.statusText}`);
+      return r.json();
+    });
+    return where;
   }
 
-  // A picture file's exact pixels, straight RGBA. PNGs are read by png.js;
-  // the browser decodes the opaque WebP sheets, whose pixels need no
-  // premultiplying.
-  async function decodePicture(url) {
+  // A packed file's pixels: its RGB (its alpha is always 255).
+  async function decodeFile(file) {
+    const url = `pictures/${file}`;
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-    if (url.endsWith('.png')) return decodePng(await response.arrayBuffer());
     const bitmap = await createImageBitmap(await response.blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
     const { width, height } = bitmap;
-    const canvas = new OffscreenCanvas(width, height);
-    const c = canvas.getContext('2d', { willReadFrequently: true });
+    const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
     c.drawImage(bitmap, 0, 0);
     bitmap.close();
-    return { width, height, rgba: new Uint8Array(c.getImageData(0, 0, width, height).data.buffer) };
+    return { width, rgba: c.getImageData(0, 0, width, height).data };
   }
 
-  async function fetchPicture(file) {
-    if (!decoded.has(file)) decoded.set(file, decodePicture(file));
+  function fetchFile(file) {
+    if (!decoded.has(file)) decoded.set(file, decodeFile(file));
     return decoded.get(file);
+  }
+
+  // A picture's exact pixels at a scale: {width, height, rgba}, straight RGBA.
+  async function decodePicture(pic, scale) {
+    const name = typeof pic === 'number' ? PICTURES[pic] : pic;
+    const at = (await layout())[name]?.[scale];
+    if (!at) throw new Error(`no picture ${name} at ${scale}x`);
+    const file = await fetchFile(at.file);
+    const { width, height } = at;
+    const rgba = new Uint8Array(width * height * 4);
+    for (let y = 0; y < height; y++) {
+      const row = ((at.y + y) * file.width + at.x) * 4;
+      rgba.set(file.rgba.subarray(row, row + width * 4), y * width * 4);
+      if (!at.alpha) continue;
+      const alpha = ((at.alpha[1] + y) * file.width + at.alpha[0]) * 4;
+      for (let x = 0; x < width; x++) rgba[(y * width + x) * 4 + 3] = file.rgba[alpha + x * 4];
+    }
+    return { width, height, rgba };
   }
 
   function givePicture(pic, scale, p) {
@@ -128,7 +149,7 @@
   }
 
   async function loadPictures(list) {
-    await Promise.all(list.map(async ({ pic, scale }) => givePicture(pic, scale, await fetchPicture(pictureFile(pic, scale)))));
+    await Promise.all(list.map(async ({ pic, scale }) => givePicture(pic, scale, await decodePicture(pic, scale))));
   }
 
   // --- the frame ----------------------------------------------------------
@@ -551,7 +572,8 @@
       };
     },
     firstFrame: () => firstFrame,
-    // A picture file's pixels as the page reads them: {width, height, rgba}.
+    // A picture's pixels as the page reads them, by name and scale:
+    // {width, height, rgba}.
     decodePicture,
     // Plays a recording's text back, as opening its file does.
     play: (text, name = 'recording.rec') => {
@@ -568,6 +590,7 @@
         if (!r.ok) throw new Error(`${playUrl}: ${r.status} ${r.statusText}`);
         return { text: await r.text(), name: playUrl };
       }) : null;
+      layout();  // beside the program's download
       M = await createVodevevizer({ drawCaption });
       watchDensity();
       await begin(recorded ? await recorded : null);

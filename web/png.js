@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A small PNG reader for the game's pictures: greys, palettes, RGB and RGBA
 // of 8 bits or fewer a sample, not interlaced. It gives the file's exact
-// pixels with straight alpha; the browser's own decoders premultiply them,
-// which changes the half-transparent edges of a face.
+// pixels with straight alpha, in node (packing the page's pictures) and in a
+// browser (the page's tests), whose own decoders premultiply them.
 'use strict';
 
 (function (root) {
