@@ -4,7 +4,8 @@
 //     and 2 (the page's performance.now() when it first put pixels on the
 //     canvas: milliseconds from the start of the navigation);
 //   - the bytes on the wire for a page load (gzip where the server may), by
-//     kind, at ratios 1, 2 and 3;
+//     kind, at ratios 1, 2 and 3, and with the how-to-play sheet, which
+//     comes once the player stirs (here: the first press of Start);
 //   - the CPU of every Chromium process (from /proc, clock ticks) over 10 s
 //     on the title sheet, in a pause, after a game ended, and in play: the
 //     bench player's game played back at 64 ticks a second, which costs the
@@ -129,7 +130,12 @@ tick();
         await page.evaluate('window.vodevevizer.ready');
         await sleep(300);
         if (i > 0) times.push(await page.evaluate('window.vodevevizer.firstFrame()'));  // the first load warms the disk
-        result.bytes[ratio] = bytes;
+        result.bytes[ratio] = { ...bytes };
+        // Then the how-to-play sheet, fetched once the player stirs.
+        await page.click('#start');
+        await page.waitUntil('window.vodevevizer.recording().includes(" start")', { what: 'the first press of Start' });
+        await sleep(300);
+        result.bytes[`${ratio}+howtoplay`] = bytes;
         await page.close();
       }
       if (times.length) result.firstFrame[ratio] = { median: median(times), spread: spread(times) };

@@ -320,11 +320,12 @@ for r in 1 2; do
   row "page: first frame on the canvas, from navigation, ratio $r" "≤ 300 ms" "$(fmt "$med" '%.0f ms')" \
     "$(fmt "$lo" '%.0f')–$(fmt "$hi" '%.0f') ms" "$(verdict "$med" le 300)"
 done
-for r in 1 2 3; do
+for r in 1 2 3 1+howtoplay 2+howtoplay 3+howtoplay; do
   total=$(wj ".bytes[\"$r\"].total")
   parts="wasm $(kib "$(wj ".bytes[\"$r\"].wasm")"), js $(kib "$(wj ".bytes[\"$r\"].js")"), pictures $(kib "$(wj ".bytes[\"$r\"].pictures")"), html and css $(kib "$(wj ".bytes[\"$r\"].html + .bytes[\"$r\"].css")") KiB"
-  row "page: bytes of a load, gzip, ratio $r" "≤ 400 KiB" "$(kib "$total") KiB" "$parts" \
-    "$(verdict "$(kib "$total")" le 400)"
+  what="page: bytes of a load, gzip, ratio ${r%+*}"
+  [ "$r" = "${r%+*}" ] || what="page: bytes with the how-to-play sheet (the first press of Start), gzip, ratio ${r%+*}"
+  row "$what" "≤ 400 KiB" "$(kib "$total") KiB" "$parts" "$(verdict "$(kib "$total")" le 400)"
 done
 for m in title:"on the title sheet" pause:"paused" ended:"after a game ends"; do
   med=$(wj ".cpu.${m%%:*}.median"); lo=$(wj ".cpu.${m%%:*}.spread[0]"); hi=$(wj ".cpu.${m%%:*}.spread[1]")

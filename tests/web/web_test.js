@@ -177,23 +177,50 @@ test('the canvas, and the page on screen, show the desktop window\'s frame pixel
   }
 });
 
-test('a new density mid-game (a zoom) draws the window\'s frame of that density', async () => {
-  const page = await openPage('');
-  await page.click('#start');  // the how-to-play sheet, scaled
-  await page.waitUntil('window.vodevevizer.recording().includes(" start")', { what: 'the click' });
-  await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 900, deviceScaleFactor: 2, mobile: false });
-  await page.waitUntil('window.vodevevizer.state().ratio === 2', { what: 'the page to take the new density' });
-  await sleep(300);
+// The page's canvas against the window's frame of the page's own game, at
+// its last tick. For a still frame (a sheet shown): ticks may run between.
+async function assertWindowFrame(page, twips, ratio, what) {
   const shown = await page.evaluate(canvasPixels);
-  const file = path.join(work, 'zoomed.rec');
+  const file = path.join(work, 'live.rec');
   const recording = await page.evaluate('window.vodevevizer.recording()');
   fs.writeFileSync(file, recording);
   const n = /^# ended after (\d+) ticks$/m.exec(recording)[1];
-  const ppmFile = path.join(work, 'zoomed.ppm');
-  const window = JSON.parse(execFileSync(qtFrameTool, ['--script', file, '--ticks', n, '--twips', '15', '--ratio', '2',
-    '--out', ppmFile], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } }).toString());
+  const ppmFile = path.join(work, 'live.ppm');
+  const window = JSON.parse(execFileSync(qtFrameTool, ['--script', file, '--ticks', n, '--twips', String(twips),
+    '--ratio', String(ratio), '--out', ppmFile], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } }).toString());
   const ppm = readPpm(ppmFile);
-  assert.strictEqual(differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, ppm, [window.label]), null);
+  assert.strictEqual(differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, ppm, [window.label]), null, what);
+}
+
+const fetchedHowToPlay = () => performance.getEntriesByType('resource').some((e) => /howtoplay/.test(e.name));
+
+test('the how-to-play sheet comes when the player stirs and shows on the first Start; a new density mid-game (a zoom) draws the window\'s frame of that density', async () => {
+  const page = await openPage('');
+  await sleep(300);
+  assert.strictEqual(await page.evaluate(fetchedHowToPlay), false, 'the how-to-play sheet fetched before the player stirred');
+  // The sheet is slow to come: the press of Start waits for it.
+  const held = [];
+  const hold = (m) => {
+    if (m.sessionId === page.sessionId && m.method === 'Fetch.requestPaused') held.push(m.params.requestId);
+  };
+  browser.listeners.add(hold);
+  await page.send('Fetch.enable', { patterns: [{ urlPattern: '*howtoplay*' }] });
+  await page.click('#start');  // the how-to-play sheet, scaled
+  for (const end = Date.now() + 10000; !held.length && Date.now() < end;) await sleep(20);
+  assert.strictEqual(held.length, 1, 'the how-to-play sheet asked for once the player stirred');
+  await sleep(500);
+  assert.ok(!(await page.evaluate('window.vodevevizer.recording()')).includes(' start'), 'Start pressed before its sheet came');
+  await page.send('Fetch.continueRequest', { requestId: held[0] });
+  await page.waitUntil('window.vodevevizer.recording().includes(" start")', { what: 'the click' });
+  await page.send('Fetch.disable');
+  browser.listeners.delete(hold);
+  await sleep(300);
+  await assertWindowFrame(page, 15, 1, 'the first press of Start');
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 900, deviceScaleFactor: 2, mobile: false });
+  await page.waitUntil('window.vodevevizer.state().ratio === 2', { what: 'the page to take the new density' });
+  await sleep(300);
+  await assertWindowFrame(page, 15, 2, 'after the zoom');
+  assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
 

@@ -38,7 +38,7 @@
   let timer = 0;          // the armed wake-up, if any
   let immediate = false;  // a wake-up posted to run at once
   let image = null;       // the frame as ImageData over the module's memory
-  let dpr = 1, twips = 15;
+  let dpr = 1, twips = 0;
   let running = false;    // ticks may run
   let firstFrame = 0;
   let noticeCloser = 0;
@@ -136,10 +136,13 @@
     M._free(at);
   }
 
-  // Every file the view needs, the title sheet's first.
+  // Every picture the view needs at a density, the title sheet's first. The
+  // how-to-play sheet, hidden until the first press of Start and nearly half
+  // of the bytes, only once the player has stirred (see wantHowToPlay).
   function neededPictures(ratio) {
     const files = [];
     for (let pic = 0; pic < PICTURES.length; pic++) {
+      if (pic === HOW_TO_PLAY && !howToPlay.wanted) continue;
       const needs = M._vz_needs(pic, twips, ratio);
       for (let scale = 1; scale <= 3; scale++)
         if (needs & (1 << (scale - 1))) files.push({ pic, scale });
@@ -151,6 +154,25 @@
   async function loadPictures(list) {
     await Promise.all(list.map(async ({ pic, scale }) => givePicture(pic, scale, await decodePicture(pic, scale))));
   }
+
+  // The how-to-play sheet is fetched when the player first moves, touches or
+  // types on the page, or plays a recording back, well before a click on
+  // Start can need it; a press of Start that comes first waits for it.
+  const howToPlay = { wanted: false, loaded: null, done: false };
+  function wantHowToPlay() {
+    if (!howToPlay.wanted) {
+      howToPlay.wanted = true;
+      for (const type of STIR) removeEventListener(type, wantHowToPlay, true);
+    }
+    if (!M || !twips) return Promise.resolve();  // begin() loads it with the rest
+    howToPlay.loaded ??= loadPictures(neededPictures(dpr).filter((w) => w.pic === HOW_TO_PLAY)).catch((e) => {
+      howToPlay.loaded = null;
+      say(`The how-to-play picture could not be loaded: ${escapeHtml(String(e.message || e))}`);
+    });
+    return howToPlay.loaded;
+  }
+  const STIR = ['pointermove', 'pointerdown', 'keydown', 'touchstart'];
+  for (const type of STIR) addEventListener(type, wantHowToPlay, { capture: true, passive: true });
 
   // --- the frame ----------------------------------------------------------
 
@@ -337,7 +359,11 @@
   addEventListener('blur', lostFocus);
   document.addEventListener('visibilitychange', () => { if (document.hidden) lostFocus(); });
 
-  function click(what) {
+  async function click(what) {
+    if (what === CLICK.start && !howToPlay.done) {
+      await wantHowToPlay();
+      howToPlay.done = true;
+    }
     if (!M || (!running && what !== CLICK.exit)) return;
     M._vz_click(what, clock());
     after();
@@ -456,9 +482,12 @@
     twips = chooseTwips();
     dpr = window.devicePixelRatio || 1;
     M._vz_view(twips, dpr);
+    if (play) howToPlay.wanted = true;  // its ticks are set: every picture first
     const wanted = neededPictures(dpr);
     const titleFirst = wanted.filter((w) => w.pic === TITLE);
     const rest = loadPictures(wanted.filter((w) => w.pic !== TITLE));
+    howToPlay.loaded = howToPlay.wanted ? rest : null;
+    howToPlay.done = false;
     await loadPictures(titleFirst);
     const left = Math.round((innerWidth - (pixels(CLIENT_TWIPS.width, twips) + SIDE_PIXELS)) / 2);
     M._vz_load(twips, left);
