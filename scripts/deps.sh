@@ -17,8 +17,8 @@ case "${1:-build}" in
   screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick) ;;
   cpu) want+=(clang g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu
               qemu-user-static emscripten nodejs node-acorn file) ;;
-  web) want+=(emscripten nodejs node-acorn webp) ;;
-  web-test) want+=(emscripten nodejs node-acorn webp chromium fonts-dejavu-core) ;;
+  web) want+=(emscripten nodejs node-acorn terser webp) ;;
+  web-test) want+=(emscripten nodejs node-acorn terser webp chromium fonts-dejavu-core) ;;
   *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots|cpu|web|web-test" >&2; exit 2 ;;
 esac
 

@@ -38,7 +38,7 @@ configure() {
     local common=(-S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVZ_GUI=OFF -DVZ_TESTS=OFF)
     case $name in
       x86-64-clang) CXX=clang++ cmake "${common[@]}" ;;
-      wasm) emcmake cmake "${common[@]}" ;;
+      wasm) emcmake cmake "${common[@]}" -DVZ_WEB_SITE=OFF ;;
       *) cmake "${common[@]}" --toolchain "cmake/toolchains/$name.cmake" \
              -DCMAKE_EXE_LINKER_FLAGS=-static ;;
     esac

@@ -15,11 +15,13 @@ const os = require('node:os');
 const path = require('node:path');
 const { decodePng } = require('./png.js');
 
-// Files and the pictures in each, top to bottom.
+// Files and the pictures in each, top to bottom: the player's two faces
+// (both also drawn at the balloon's size), the monsters, and the rest alone
+// (the widener, wider than the rest, costs more bytes in a shared file than
+// a request of its own; the how-to-play sheet comes later than the rest).
 const FILES = [
-  ['player', ['player']],
-  ['dead', ['dead']],
-  ['enemies', ['enemy-orange', 'enemy-green', 'enemy-blue']],
+  ['faces', ['player', 'dead']],
+  ['monsters', ['enemy-orange', 'enemy-green', 'enemy-blue']],
   ['widener', ['widener']],
   ['title', ['title']],
   ['howtoplay', ['howtoplay']],
@@ -74,8 +76,8 @@ function run(command, args) {
 }
 
 async function main() {
-  const [cwebp, assets, out] = process.argv.slice(2);
-  if (!out) throw new Error('usage: pack_pictures.js CWEBP ASSET_DIR OUT_DIR');
+  const [cwebp, assets, out, layout] = process.argv.slice(2);
+  if (!layout) throw new Error('usage: pack_pictures.js CWEBP ASSET_DIR OUT_DIR LAYOUT');
   fs.mkdirSync(out, { recursive: true });
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-pictures-'));
   const index = {};
@@ -98,7 +100,7 @@ async function main() {
       for (let job; (job = jobs.shift());) await run(...job);
     };
     await Promise.all(Array.from({ length: Math.max(1, os.cpus().length) }, next));
-    fs.writeFileSync(path.join(out, 'pictures.json'), `${JSON.stringify(index)}\n`);
+    fs.writeFileSync(layout, `${JSON.stringify(index)}\n`);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }

@@ -332,20 +332,46 @@ test('the notice box holds the ticks, takes no game keys, and the keys reach the
   await page.close();
 });
 
+test('a recording the page cannot play is refused: play() is broken with the reason, and the page says it', async () => {
+  const page = await openPage('');
+  const cases = [
+    // recording, what the reason must say
+    ['12 jump 3\n', 'jump'],
+    ['20 start\n10 start\n', 'order of tick'],
+    ['# replay with: --frame 5610 0 9060\n', 'height'],
+    ['# replay with: --seed 4\n12 start\n', '--seed 4'],
+  ];
+  for (const [text, reason] of cases) {
+    const got = await page.evaluate((t) => Promise.race([
+      window.vodevevizer.play(t, 'bad.rec').then(() => 'played', (e) => e.message),
+      new Promise((resolve) => setTimeout(() => resolve('no answer in 10 s'), 10000)),
+    ]), text);
+    assert.match(got, /^This recording cannot be played: /, JSON.stringify(text));
+    assert.ok(got.includes(reason), `${JSON.stringify(text)}: ${got}`);
+    assert.strictEqual(await page.evaluate("document.getElementById('message').textContent"), `${got}. Play a game`);
+  }
+  // And a good one plays after them.
+  assert.strictEqual(await page.evaluate(() => window.vodevevizer.play('12 start\n').then(() => 'played')), 'played');
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
 test('the pictures the page serves are the game\'s pictures, pixel for pixel', async () => {
   const page = await openPage('');
-  const names = Object.keys(JSON.parse(fs.readFileSync(path.join(site, 'pictures/pictures.json'), 'utf8')));
   const assets = fs.readdirSync(path.join(root, 'view/assets')).filter((f) => f.endsWith('.png'));
   const pairs = assets.map((f) => {
     const [, name, scale] = /^(.*?)(?:@(\d)x)?\.png$/.exec(f);
     return [name, Number(scale || 1), `/assets/${f}`];
   });
-  assert.deepStrictEqual(names.sort(), [...new Set(pairs.map(([name]) => name))].sort(), 'pictures served and pictures of the game');
   await page.evaluate(fs.readFileSync(path.join(root, 'web/png.js'), 'utf8'));  // the originals' reader
   const differ = await page.evaluate(async (list) => {
     const bad = [];
     for (const [name, scale, original] of list) {
-      const a = await window.vodevevizer.decodePicture(name, scale);
+      const a = await window.vodevevizer.decodePicture(name, scale).catch((e) => ({ error: String(e) }));
+      if (a.error) {
+        bad.push(`${name}@${scale}x: ${a.error}`);
+        continue;
+      }
       const b = await decodePng(await (await fetch(original)).arrayBuffer());
       const same = a.width === b.width && a.height === b.height && a.rgba.length === b.rgba.length &&
         a.rgba.every((v, i) => v === b.rgba[i]);

@@ -83,15 +83,9 @@
 
   // Where each picture lies in the packed files: opaque lossless WebP,
   // which the browser decodes to the exact pixels, a picture's alpha as
-  // grey to the right of its colours.
-  let where = null;
-  function layout() {
-    where ??= fetch('pictures/pictures.json').then((r) => {
-      if (!r.ok) throw new Error(`pictures/pictures.json: ${r.status} ${r.statusText}`);
-      return r.json();
-    });
-    return where;
-  }
+  // grey to the right of its colours. The build writes pack_pictures.js's
+  // pictures.json in here.
+  const PICTURE_LAYOUT = null;
 
   // A packed file's pixels: its RGB (its alpha is always 255).
   async function decodeFile(file) {
@@ -114,7 +108,7 @@
   // A picture's exact pixels at a scale: {width, height, rgba}, straight RGBA.
   async function decodePicture(pic, scale) {
     const name = typeof pic === 'number' ? PICTURES[pic] : pic;
-    const at = (await layout())[name]?.[scale];
+    const at = PICTURE_LAYOUT[name]?.[scale];
     if (!at) throw new Error(`no picture ${name} at ${scale}x`);
     const file = await fetchFile(at.file);
     const { width, height } = at;
@@ -444,9 +438,15 @@
 
   // --- a game ---------------------------------------------------------------
 
-  let ready = null, readyResolve = null;
+  // Kept once a game has loaded and ticks; broken, with the reason, when it
+  // cannot start (the page says why too, so nobody need be listening).
+  let ready = null, readyResolve = null, readyReject = null;
   function resetReady() {
-    ready = new Promise((resolve) => (readyResolve = resolve));
+    ready = new Promise((resolve, reject) => {
+      readyResolve = resolve;
+      readyReject = reject;
+    });
+    ready.catch(() => {});
   }
   resetReady();
 
@@ -469,7 +469,9 @@
       M._free(name);
       M._free(text);
       if (!ok) {
-        say(`This recording cannot be played: ${escapeHtml(M.UTF8ToString(M._vz_text()))}. <a href="?">Play a game</a>`);
+        const why = M.UTF8ToString(M._vz_text());
+        say(`This recording cannot be played: ${escapeHtml(why)}. <a href="?">Play a game</a>`);
+        readyReject(new Error(`This recording cannot be played: ${why}`));
         return;
       }
       const asked = Number(params.get('speed'));
@@ -604,7 +606,8 @@
     // A picture's pixels as the page reads them, by name and scale:
     // {width, height, rgba}.
     decodePicture,
-    // Plays a recording's text back, as opening its file does.
+    // Plays a recording's text back, as opening its file does; the promise
+    // is broken, with the reason, when the recording cannot be played.
     play: (text, name = 'recording.rec') => {
       resetReady();
       begin({ text, name });
@@ -619,12 +622,12 @@
         if (!r.ok) throw new Error(`${playUrl}: ${r.status} ${r.statusText}`);
         return { text: await r.text(), name: playUrl };
       }) : null;
-      layout();  // beside the program's download
       M = await createVodevevizer({ drawCaption });
       watchDensity();
       await begin(recorded ? await recorded : null);
     } catch (e) {
       say(`The game could not start: ${escapeHtml(String(e.message || e))}`);
+      readyReject(e);
       throw e;
     }
   }
