@@ -202,6 +202,10 @@ run_config() {
     "$game" --trace "$log/plain.jsonl" >"$log/plain.out" 2>&1 &
     local pid=$! wid
     wait_for 20 has_game_window && wid=$(game_window)
+    # jwm puts a window a few pixels off where it asked on its first map
+    # (below with static gravity, above and left with north-west) and
+    # honours the game's correction about 70 ms later: looked at from then.
+    [ "$wm" != jwm ] || sleep 0.2
     local early=() i
     for ((i = 0; i < 8; i++)); do
         early+=("$(frame_of "$wid")")
