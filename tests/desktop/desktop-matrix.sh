@@ -202,10 +202,11 @@ run_config() {
     "$game" --trace "$log/plain.jsonl" >"$log/plain.out" 2>&1 &
     local pid=$! wid
     wait_for 20 has_game_window && wid=$(game_window)
-    # jwm puts a window a few pixels off where it asked on its first map
-    # (below with static gravity, above and left with north-west) and
-    # honours the game's correction about 70 ms later: looked at from then.
-    [ "$wm" != jwm ] || sleep 0.2
+    # Where the window manager cannot say its frame in advance (i3) or maps
+    # the window a few pixels off where it asked (jwm), the game moves it
+    # once to the frame it did get, about 70 ms after mapping and before the
+    # load (the trace's first line): there it is looked at from the load on.
+    case $wm in i3 | jwm) wait_for 10 test -s "$log/plain.jsonl" ;; esac
     local early=() i
     for ((i = 0; i < 8; i++)); do
         early+=("$(frame_of "$wid")")
