@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "session/options.h"
+#include "session/playback.h"
 #include "session/recording.h"
 #include "session/script.h"
 #include "view/command_line.h"
@@ -34,28 +34,10 @@ int Refuse(const std::string& what)
 std::shared_ptr<view::MainWindow::Playback> ReadPlayback(const std::string& path, std::string& error)
 {
     std::string text;
-    std::vector<session::ScriptEvent> events;
     const std::string name = path == "-" ? "<stdin>" : session::PrintableName(path);
-    if (!session::ReadScript(path, text, error) || !session::ParseScript(text, name, events, error))
-        return nullptr;
-    const std::vector<std::string> header = session::ReplayArguments(text);
-    const std::vector<std::string_view> args(header.begin(), header.end());
-    session::Options options;
-    if (!session::ParseOptions(args, options, error)) {
-        error = name + ": its replay options: " + error;
-        return nullptr;
-    }
-    // The window's game always draws from the game's own seed: a script
-    // played on another would show another game than the one it records.
-    if (options.seed != 0) {
-        error = name + ": recorded with --seed " + std::to_string(options.seed) +
-                ", which only the replay tool can play";
-        return nullptr;
-    }
     auto playback = std::make_shared<view::MainWindow::Playback>();
-    playback->events = std::move(events);
-    playback->frame = options.Frame();
-    playback->twipsPerPixel = options.pixel;
+    if (!session::ReadScript(path, text, error) || !session::ParsePlayback(text, name, *playback, error))
+        return nullptr;
     return playback;
 }
 

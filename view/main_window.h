@@ -25,6 +25,7 @@
 #include "core/input.h"
 #include "core/window_frame.h"
 #include "core/world.h"
+#include "session/playback.h"
 #include "session/recording.h"
 #include "session/script.h"
 #include "session/session.h"
@@ -45,11 +46,7 @@ class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    struct Playback {
-        std::vector<session::ScriptEvent> events;
-        FrameGeometry frame;  // the recorded frame at load
-        int twipsPerPixel = 0;
-    };
+    using Playback = session::Playback;
 
     struct Options {
         // Off in tests: nothing ticks unless Tick() is called.

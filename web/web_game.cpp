@@ -9,8 +9,7 @@
 #include "core/numeric.h"
 #include "core/rules.h"
 #include "core/tick.h"
-#include "session/options.h"
-#include "session/script.h"
+#include "session/playback.h"
 
 namespace vz::web {
 namespace {
@@ -77,26 +76,13 @@ WebGame::WebGame(LabelInk ink)
 
 bool WebGame::Play(std::string_view script, std::string_view name, std::string& error)
 {
-    std::vector<session::ScriptEvent> events;
-    if (!session::ParseScript(script, name, events, error))
+    session::Playback playback;
+    if (!session::ParsePlayback(script, name, playback, error))
         return false;
-    const std::vector<std::string> header = session::ReplayArguments(script);
-    const std::vector<std::string_view> args(header.begin(), header.end());
-    session::Options options;
-    if (!session::ParseOptions(args, options, error)) {
-        error = std::string(name) + ": its replay options: " + error;
-        return false;
-    }
-    // The page's game always draws from the game's own seed.
-    if (options.seed != 0) {
-        error = std::string(name) + ": recorded with --seed " + std::to_string(options.seed) +
-                ", which only the replay tool can play";
-        return false;
-    }
-    playbackFrame_ = options.Frame();
-    playbackTwips_ = options.pixel;
+    playbackFrame_ = playback.frame;
+    playbackTwips_ = playback.twipsPerPixel;
     hasPlayback_ = true;
-    session_.Play(std::move(events));
+    session_.Play(std::move(playback.events));
     return true;
 }
 

@@ -131,7 +131,6 @@ private:
     session::StringSink recording_, trace_;
     session::TickScheduler scheduler_;
     view::KeyFilter keys_;
-    std::vector<session::ScriptEvent> playback_;
     FrameGeometry playbackFrame_{};
     int playbackTwips_ = 0;
     bool hasPlayback_ = false;

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "session/playback.h"
+
+#include "session/options.h"
+
+namespace vz::session {
+
+bool ParsePlayback(std::string_view text, std::string_view name, Playback& out, std::string& error)
+{
+    std::vector<ScriptEvent> events;
+    if (!ParseScript(text, name, events, error))
+        return false;
+    const std::vector<std::string> header = ReplayArguments(text);
+    const std::vector<std::string_view> args(header.begin(), header.end());
+    Options options;
+    if (!ParseOptions(args, options, error)) {
+        error = std::string(name) + ": its replay options: " + error;
+        return false;
+    }
+    if (options.seed != 0) {
+        error = std::string(name) + ": recorded with --seed " + std::to_string(options.seed) +
+                ", which only the replay tool can play";
+        return false;
+    }
+    out.events = std::move(events);
+    out.frame = options.Frame();
+    out.twipsPerPixel = options.pixel;
+    return true;
+}
+
+}  // namespace vz::session

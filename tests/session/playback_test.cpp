@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// Reading a recording to play back where the game itself runs: its events,
+// and the frame and density its header names; refused, with the reason,
+// when it cannot be played there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "session/playback.h"
+
+namespace vz::session {
+namespace {
+
+TEST(Playback, TakesTheEventsAndTheFrameAndDensityOfTheHeader)
+{
+    Playback p;
+    std::string error;
+    ASSERT_TRUE(ParsePlayback("# replay with: --frame 5610 12260 9060 --pixel 15\n17 start\n30 down 37\n"
+                              "# ended after 40 ticks\n",
+                              "game.rec", p, error))
+        << error;
+    ASSERT_EQ(p.events.size(), 2u);
+    EXPECT_EQ(p.events[1].tick, 30);
+    EXPECT_EQ(p.frame, (FrameGeometry{5610, 12260, 9060}));
+    EXPECT_EQ(p.twipsPerPixel, 15);
+
+    Playback plain;
+    ASSERT_TRUE(ParsePlayback("17 start\n", "plain.script", plain, error)) << error;
+    EXPECT_EQ(plain.twipsPerPixel, 0);  // no density: exact geometry
+}
+
+TEST(Playback, RefusesWhatTheGameCannotPlayAndSaysWhy)
+{
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"12 jump 3\n", "bad.rec:1:"},
+        {"# replay with: --frame 5610 0 9060\n", "bad.rec: its replay options: "},
+        {"# replay with: --seed 4\n12 start\n",
+         "bad.rec: recorded with --seed 4, which only the replay tool can play"},
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        std::string error;
+        EXPECT_FALSE(ParsePlayback(c.text, "bad.rec", p, error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_TRUE(p.events.empty()) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace vz::session
