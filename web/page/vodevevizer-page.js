@@ -147,6 +147,9 @@
 
   async function loadPictures(list) {
     await Promise.all(list.map(async ({ pic, scale }) => givePicture(pic, scale, await decodePicture(pic, scale))));
+    // The game keeps its own copy: the files' pixels (tens of megabytes at
+    // 3x) need not stay.
+    for (const { pic, scale } of list) decoded.delete(PICTURE_LAYOUT[PICTURES[pic]][scale].file);
   }
 
   // The how-to-play sheet is fetched when the player first moves, touches or
