@@ -141,6 +141,15 @@ const canvasPixels = () => {
     start: start && [start.left - r.left, start.top - r.top, start.width, start.height] };
 };
 
+// The desktop painter's frame of a recording after `ticks` ticks: its
+// pixels, and where the score's label lies and what it says.
+function windowFrame(script, ticks, twips, ratio) {
+  const ppmFile = path.join(work, 'frame.ppm');
+  const window = JSON.parse(execFileSync(qtFrameTool, ['--script', script, '--ticks', String(ticks),
+    '--twips', String(twips), '--ratio', String(ratio), '--out', ppmFile], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } }).toString());
+  return { ppm: readPpm(ppmFile), label: window.label, caption: window.caption };
+}
+
 test('the canvas, and the page on screen, show the desktop window\'s frame pixel for pixel', async () => {
   const cases = [
     // recording, ticks, twips a pixel, device pixel ratio: what it shows
@@ -156,10 +165,8 @@ test('the canvas, and the page on screen, show the desktop window\'s frame pixel
     const page = await openPage(`?play=/golden/${file}&speed=64&ticks=${n}&pixel=${twips}`, { ratio });
     await page.waitUntil('window.vodevevizer.state().closed', { what, timeoutMs: 120000 });
     const shown = await page.evaluate(canvasPixels);
-    const ppmFile = path.join(work, 'frame.ppm');
-    const window = JSON.parse(execFileSync(qtFrameTool, ['--script', path.join(golden, file), '--ticks', String(n),
-      '--twips', String(twips), '--ratio', String(ratio), '--out', ppmFile], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } }).toString());
-    const ppm = readPpm(ppmFile);
+    const window = windowFrame(path.join(golden, file), n, twips, ratio);
+    const ppm = window.ppm;
     const canvas = Buffer.from(shown.data, 'base64');
     assert.strictEqual(differingPixel(canvas, shown.width, shown.height, ppm, [window.label]), null, `${what}: the canvas`);
     assert.strictEqual(await page.evaluate('window.vodevevizer.caption()'), window.caption, `${what}: the score's text`);
@@ -185,11 +192,8 @@ async function assertWindowFrame(page, twips, ratio, what) {
   const recording = await page.evaluate('window.vodevevizer.recording()');
   fs.writeFileSync(file, recording);
   const n = /^# ended after (\d+) ticks$/m.exec(recording)[1];
-  const ppmFile = path.join(work, 'live.ppm');
-  const window = JSON.parse(execFileSync(qtFrameTool, ['--script', file, '--ticks', n, '--twips', String(twips),
-    '--ratio', String(ratio), '--out', ppmFile], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } }).toString());
-  const ppm = readPpm(ppmFile);
-  assert.strictEqual(differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, ppm, [window.label]), null, what);
+  const window = windowFrame(file, n, twips, ratio);
+  assert.strictEqual(differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, window.ppm, [window.label]), null, what);
 }
 
 const fetchedHowToPlay = () => performance.getEntriesByType('resource').some((e) => /howtoplay/.test(e.name));
@@ -232,14 +236,18 @@ test('keys reach the game after the menu; a held key is let go when the page los
   };
   const until = (field, value) => page.waitUntil(`(() => { const t = window.vodevevizer.trace(); return JSON.parse(t[t.length - 1]).state.${field} === ${value}; })()`,
     { what: `${field} ${value}` });
+  // A key pressed reaches the game, and so does its release.
+  const tap = async (key, field) => {
+    await page.keyDown(key);
+    await until(field, 1);
+    await page.keyUp(key);
+    await until(field, 0);
+  };
 
   await page.click('#start');  // how to play
   await page.click('#start');  // the game
   await page.waitUntil('!window.vodevevizer.state().startShown', { what: 'the game to start' });
-  await page.keyDown('ArrowRight');
-  await until('RightHeld', 1);
-  await page.keyUp('ArrowRight');
-  await until('RightHeld', 0);
+  await tap('ArrowRight', 'RightHeld');
 
   // The menu opened and closed with Escape, then opened and closed with a
   // click on "Start New Game", which does nothing during a game.
@@ -247,16 +255,10 @@ test('keys reach the game after the menu; a held key is let go when the page los
   assert.strictEqual(await page.evaluate('document.getElementById("game-items").hidden'), false, 'the menu opens');
   await page.press('Escape');
   assert.strictEqual(await page.evaluate('document.getElementById("game-items").hidden'), true, 'Escape closes it');
-  await page.keyDown('ArrowLeft');
-  await until('LeftHeld', 1);
-  await page.keyUp('ArrowLeft');
-  await until('LeftHeld', 0);
+  await tap('ArrowLeft', 'LeftHeld');
   await page.click('#game');
   await page.click('#new-game');
-  await page.keyDown('ArrowUp');
-  await until('FireHeld', 1);
-  await page.keyUp('ArrowUp');
-  await until('FireHeld', 0);
+  await tap('ArrowUp', 'FireHeld');
 
   // Held, then the page loses the keyboard: let go without a release.
   await page.keyDown('ArrowRight');
