@@ -124,6 +124,34 @@ const DrawItem* DrawList::Find(int depth) const
     return at != items.end() && at->depth == depth ? &*at : nullptr;
 }
 
+void FindChanges(const DrawList& before, const DrawList& after, Changes& out)
+{
+    for (auto& layer : out)
+        layer.clear();
+    const auto moved = [&out](const DrawItem& it) {
+        const std::size_t layer = it.depth < DrawList::kTitleSheet ? 0 : it.depth < DrawList::kHowToPlaySheet ? 1 : 2;
+        out[layer].push_back(Reach(it));
+    };
+    // Both lists run by depth: an object in one list only appeared or went;
+    // one in both changed if its items differ.
+    const auto a = before.Items(), b = after.Items();
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && a[i].depth < b[j].depth)) {
+            moved(a[i++]);
+        } else if (i == a.size() || b[j].depth < a[i].depth) {
+            moved(b[j++]);
+        } else {
+            if (!(a[i] == b[j])) {
+                moved(a[i]);
+                moved(b[j]);
+            }
+            ++i;
+            ++j;
+        }
+    }
+}
+
 bool operator==(const DrawList& a, const DrawList& b)
 {
     return a.client == b.client && a.device == b.device && a.background == b.background && a.hatch == b.hatch &&

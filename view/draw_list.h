@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/scene.h"
 #include "core/world.h"
@@ -225,5 +226,13 @@ private:
     std::array<DrawItem, kCapacity> items_{};
     std::size_t count_ = 0;
 };
+
+// Where the frame of `after` differs from that of `before`: the old and the
+// new reach of every object that appeared, went or changed, back to front,
+// by the layer it is drawn in (0 the scene under both sheets, 1 the title
+// sheet, 2 the how-to-play sheet), so that a sheet that stays in front can
+// hide what changed behind it. Reuses `out`'s storage.
+using Changes = std::array<std::vector<DeviceRect>, 3>;
+void FindChanges(const DrawList& before, const DrawList& after, Changes& out);
 
 }  // namespace vz::view

@@ -16,13 +16,6 @@ QRegion SteadyCover(const DrawItem* before, const DrawItem* after, const SceneIm
     return QRegion(ToQRect(after->box));
 }
 
-// The layer an object is drawn in: 0 the scene under both sheets, 1 the
-// title sheet, 2 the how-to-play sheet.
-std::size_t Layer(int depth)
-{
-    return depth < DrawList::kTitleSheet ? 0 : depth < DrawList::kHowToPlaySheet ? 1 : 2;
-}
-
 // Device pixels to the logical pixels that hold them.
 QRegion ToLogical(const QRegion& device, qreal ratio)
 {
@@ -59,27 +52,11 @@ QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qre
     const bool whole = !valid_ || next.client != shown.client || !(next.background == shown.background);
     QRegion dirty;
     if (!whole) {
-        for (auto& m : moved_)
-            m.clear();
-        const auto moved = [&](const DrawItem& it) { moved_[Layer(it.depth)].push_back(ToQRect(Reach(it))); };
-        // Both lists run by depth: an object in one list only appeared or
-        // went; one in both changed if its items differ. Either way its old
-        // and new places change.
-        const auto before = shown.Items(), after = next.Items();
-        std::size_t i = 0, j = 0;
-        while (i < before.size() || j < after.size()) {
-            if (j == after.size() || (i < before.size() && before[i].depth < after[j].depth)) {
-                moved(before[i++]);
-            } else if (i == before.size() || after[j].depth < before[i].depth) {
-                moved(after[j++]);
-            } else {
-                if (!(before[i] == after[j])) {
-                    moved(before[i]);
-                    moved(after[j]);
-                }
-                ++i;
-                ++j;
-            }
+        FindChanges(shown, next, changes_);
+        for (std::size_t k = 0; k < moved_.size(); ++k) {
+            moved_[k].clear();
+            for (const DeviceRect& r : changes_[k])
+                moved_[k].push_back(ToQRect(r));
         }
         // A still frame needs no region built.
         if (std::any_of(moved_.begin(), moved_.end(), [](const auto& m) { return !m.empty(); })) {

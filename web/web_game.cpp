@@ -321,29 +321,21 @@ bool WebGame::Show()
     } else if (!allDamaged_) {
         // A sheet that covers everything, unchanged, hides every change
         // behind it.
-        int hidden = 0;
+        std::size_t hidden = 0;  // the layers it hides
         for (const int sheet : {view::DrawList::kHowToPlaySheet, view::DrawList::kTitleSheet}) {
             const view::DrawItem* a = latest_.Find(sheet);
             const view::DrawItem* b = next.Find(sheet);
             if (a && b && *a == *b && a->box.left <= 0 && a->box.top <= 0 &&
                 a->box.left + a->box.width >= next.device.width && a->box.top + a->box.height >= next.device.height &&
                 HasPicture(a->picture, 1) && pictures_[std::size_t(a->picture)][0].Opaque()) {
-                hidden = sheet;
+                hidden = sheet == view::DrawList::kHowToPlaySheet ? 2 : 1;
                 break;
             }
         }
-        for (int depth = hidden; depth < view::kSceneObjects; ++depth) {
-            const view::DrawItem* a = latest_.Find(depth);
-            const view::DrawItem* b = next.Find(depth);
-            if (!a && !b)
-                continue;
-            if (a && b && *a == *b)
-                continue;
-            if (a)
-                Damage(view::Reach(*a));
-            if (b)
-                Damage(view::Reach(*b));
-        }
+        view::FindChanges(latest_, next, changes_);
+        for (std::size_t layer = hidden; layer < changes_.size(); ++layer)
+            for (const view::DeviceRect& r : changes_[layer])
+                Damage(r);
     }
     std::swap(latest_, next);
     return true;

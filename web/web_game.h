@@ -146,6 +146,7 @@ private:
     float decoration_ = 0;  // the frame's width less the client area's, twips
     view::ClientArea area_;
     view::DrawList latest_, next_;
+    view::Changes changes_;
     std::vector<view::DeviceRect> damage_, painted_;
     bool allDamaged_ = true;
 
