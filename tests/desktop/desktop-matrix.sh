@@ -202,11 +202,12 @@ run_config() {
     "$game" --trace "$log/plain.jsonl" >"$log/plain.out" 2>&1 &
     local pid=$! wid
     wait_for 20 has_game_window && wid=$(game_window)
-    # Where the window manager cannot say its frame in advance (i3) or maps
-    # the window a few pixels off where it asked (jwm), the game moves it
-    # once to the frame it did get, about 70 ms after mapping and before the
-    # load (the trace's first line): there it is looked at from the load on.
-    case $wm in i3 | jwm) wait_for 10 test -s "$log/plain.jsonl" ;; esac
+    # Where the window manager cannot say its frame in advance (i3; fluxbox
+    # answers the ask only for windows it already manages) or maps the
+    # window a few pixels off where it asked (jwm), the game moves it once
+    # to the frame it did get, about 70 ms after mapping and before the load
+    # (the trace's first line): there it is looked at from the load on.
+    case $wm in i3 | jwm | fluxbox) wait_for 10 test -s "$log/plain.jsonl" ;; esac
     local early=() i
     for ((i = 0; i < 8; i++)); do
         early+=("$(frame_of "$wid")")
