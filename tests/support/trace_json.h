@@ -40,7 +40,8 @@ inline Json TraceValue(const std::string& line, const std::string& scope, const 
 }
 
 // The names of the members of the part named `scope` of a trace line, in
-// the order written, each as often as it is written.
+// the order written, each as often as it is written; a line that is no JSON
+// fails the test.
 inline std::vector<std::string> MemberNames(const std::string& line, const std::string& scope)
 {
     std::vector<std::string> names;
@@ -54,7 +55,8 @@ inline std::vector<std::string> MemberNames(const std::string& line, const std::
         }
         return true;
     };
-    Json::parse(line, collect, false);
+    if (Json::parse(line, collect, false).is_discarded())
+        ADD_FAILURE() << "not a JSON line: " << line.substr(0, 200);
     return names;
 }
 
