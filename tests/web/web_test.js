@@ -9,7 +9,8 @@
 //     held when the page loses the keyboard is let go, Exit ends the game,
 //     and the page's recording replays in the replay tool, and plays in the
 //     desktop window, to the page's own trace;
-//   - the pictures it serves are the game's pictures, pixel for pixel.
+//   - the pictures it serves are the game's pictures, pixel for pixel, and
+//     its tab's icon is the player's face.
 //
 //   node tests/web/web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME
 'use strict';
@@ -358,7 +359,7 @@ test('a recording the page cannot play is refused: play() is broken with the rea
   await page.close();
 });
 
-test('the pictures the page serves are the game\'s pictures, pixel for pixel', async () => {
+test('the pictures the page serves are the game\'s pictures, pixel for pixel; the tab\'s icon is the player\'s face', async () => {
   const page = await openPage('');
   const assets = fs.readdirSync(path.join(root, 'view/assets')).filter((f) => f.endsWith('.png'));
   const pairs = assets.map((f) => {
@@ -382,5 +383,19 @@ test('the pictures the page serves are the game\'s pictures, pixel for pixel', a
     return bad;
   }, pairs);
   assert.deepStrictEqual(differ, [], 'served pictures whose pixels differ from the game\'s');
+  // The tab's icon is the player's face; a canvas keeps colours
+  // premultiplied, so they are compared so.
+  const icon = await page.evaluate(async () => {
+    const href = document.getElementById('icon').href;
+    if (!href.startsWith('data:image/png')) return { error: `the icon is ${href.slice(0, 40)}` };
+    const a = await decodePng(await (await fetch(href)).arrayBuffer());
+    // At whichever scale the page loaded first.
+    const scale = a.width / (await window.vodevevizer.decodePicture('player', 1)).width;
+    const b = await window.vodevevizer.decodePicture('player', scale).catch(() => null);
+    if (!b || a.height !== b.height) return { error: `an icon of ${a.width}x${a.height}` };
+    const premultiplied = (p, i) => (i % 4 === 3 ? p[i] : Math.round((p[i] * p[i - (i % 4) + 3]) / 255));
+    return { differ: [...a.rgba.keys()].filter((i) => premultiplied(a.rgba, i) !== premultiplied(b.rgba, i)).length };
+  });
+  assert.deepStrictEqual(icon, { differ: 0 }, 'the tab\'s icon is not the player\'s face');
   await page.close();
 });

@@ -16,7 +16,7 @@
 (() => {
   // In the game's order of pictures (Picture in core/scene.h).
   const PICTURES = ['player', 'dead', 'enemy-orange', 'enemy-green', 'enemy-blue', 'widener', 'title', 'howtoplay'];
-  const TITLE = 6, HOW_TO_PLAY = 7;
+  const PLAYER = 0, TITLE = 6, HOW_TO_PLAY = 7;
   const KEYS = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ' ': 32, Spacebar: 32 };
   const CLICK = { start: 0, newGame: 1, exit: 2 };
   const CLIENT_TWIPS = { width: 5490, height: 11700 };
@@ -123,7 +123,20 @@
     return { width, height, rgba };
   }
 
+  // The tab's icon is the player's face, taken from the pictures the page
+  // loads anyway: one request less.
+  let iconShown = false;
+  function showIcon(p) {
+    iconShown = true;
+    const c = document.createElement('canvas');
+    c.width = p.width;
+    c.height = p.height;
+    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(p.rgba.buffer), p.width, p.height), 0, 0);
+    document.getElementById('icon').href = c.toDataURL();
+  }
+
   function givePicture(pic, scale, p) {
+    if (pic === PLAYER && !iconShown) showIcon(p);
     const at = M._malloc(p.rgba.length);
     M.HEAPU8.set(p.rgba, at);
     M._vz_picture(pic, scale, p.width, p.height, at);
