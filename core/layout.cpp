@@ -89,7 +89,7 @@ World MakeWorld(WindowFrame& frame, std::uint64_t seed)
     w.shpInvincible.Fill = FillStyle::DownwardDiagonal;
 
     w.lblScore = At<Label>(120, 120, 1455, 375);
-    w.lblScore.Caption = "0";
+    w.lblScore.Caption.assign(1, '0');  // = "0" draws a false -Wrestrict from GCC 12
 
     const float home[kPlatforms][2] = {
         {2640, 7560}, {840, 6480},  {3120, 5520}, {4200, 4560}, {2160, 3480},

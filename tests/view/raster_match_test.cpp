@@ -159,7 +159,8 @@ TEST(ScalePicture, EachNewPixelIsTheAreaWeightedMeanOfTheOldOnes)
         p.width = width;
         p.height = int(values.size()) / width;
         for (const int v : values)
-            p.bytes.insert(p.bytes.end(), {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), 255});
+            for (const int channel : {v, v, v, 255})
+                p.bytes.push_back(std::uint8_t(channel));
         return p;
     };
     const struct {
