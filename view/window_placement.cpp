@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
@@ -32,6 +33,10 @@ constexpr int kFrameEstimateMs = 300;
 constexpr int kSettleLookMs = 10;
 // Looks at an unchanged frame before it counts as settled.
 constexpr int kSettledLooks = 3;
+
+// Why a window may not open where it stays, for whoever looks into it:
+// QT_LOGGING_RULES=vodevevizer.placement.info=true.
+Q_LOGGING_CATEGORY(lcPlacement, "vodevevizer.placement", QtWarningMsg)
 
 int Pixels(double twips, int twipsPerPixel)
 {
@@ -139,7 +144,11 @@ bool WindowPlacement::Shown()
     // from its first frame on, wherever the window manager can say what
     // frame it will get.
     if (QWindow* h = window_.windowHandle()) {
-        const QMargins frame = x11::FrameBeforeShown(*h, kFrameEstimateMs).value_or(QMargins());
+        const std::optional<QMargins> estimate = x11::FrameBeforeShown(*h, kFrameEstimateMs);
+        if (!estimate)
+            qCInfo(lcPlacement, "no frame estimate within %d ms: placed as if unframed, placed again once framed",
+                   kFrameEstimateMs);
+        const QMargins frame = estimate.value_or(QMargins());
         FitToScreen(frame);
         PlaceOnScreen(frame);
     }

@@ -199,15 +199,18 @@ run_config() {
 
     # 1. A plain start: wholly on the work area at its own size, centred,
     #    where it stays from the first frame on.
-    "$game" --trace "$log/plain.jsonl" >"$log/plain.out" 2>&1 &
+    QT_LOGGING_RULES=vodevevizer.placement.info=true "$game" --trace "$log/plain.jsonl" >"$log/plain.out" 2>&1 &
     local pid=$! wid
     wait_for 20 has_game_window && wid=$(game_window)
-    # Where the window manager cannot say its frame in advance (i3; fluxbox
-    # answers the ask only for windows it already manages) or maps the
-    # window a few pixels off where it asked (jwm), the game moves it once
-    # to the frame it did get, about 70 ms after mapping and before the load
-    # (the trace's first line): there it is looked at from the load on.
-    case $wm in i3 | jwm | fluxbox) wait_for 10 test -s "$log/plain.jsonl" ;; esac
+    # Where the window manager cannot say its frame in advance (i3), maps
+    # the window a few pixels off where it asked (jwm), or did not say the
+    # frame before the game gave up waiting (fluxbox answers only for
+    # windows it already manages; a busy one may be late), the game moves it
+    # once to the frame it did get, about 70 ms after mapping and before the
+    # load (the trace's first line): there it is looked at from the load on.
+    if [ "$wm" = i3 ] || [ "$wm" = jwm ] || grep -q 'no frame estimate' "$log/plain.out"; then
+        wait_for 10 test -s "$log/plain.jsonl"
+    fi
     local early=() i
     for ((i = 0; i < 8; i++)); do
         early+=("$(frame_of "$wid")")
