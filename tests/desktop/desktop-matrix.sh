@@ -297,7 +297,7 @@ run_config() {
     if [[ $what == *notice* ]]; then
         "$game" --play "$here/ring-notice.rec" --trace "$log/notice.jsonl" >"$log/notice.out" 2>&1 &
         pid=$!
-        if wait_for 60 eval "xdotool search --onlyvisible --name '^Vodevevizer$' >/dev/null 2>&1"; then
+        if wait_for 60 notice_up; then
             sleep 0.3
             import -window root "$log/notice.png" 2>/dev/null
             wmctrl -c '#VODEVEVIZER'

@@ -25,6 +25,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 game_window() { xdotool search --onlyvisible --name '^#VODEVEVIZER$' 2>/dev/null | head -1; }
 has_game_window() { [ -n "$(game_window)" ]; }
+# Whether the game's notice box (a ring's, a balloon's) is open.
+notice_up() { xdotool search --onlyvisible --name '^Vodevevizer$' >/dev/null 2>&1; }
 
 # The client area's top-left corner on the screen.
 client_origin() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }

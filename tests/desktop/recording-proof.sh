@@ -29,6 +29,11 @@ hold() {
     xdotool keyup "$1"
 }
 
+# A notice box that a ring or a balloon caught by chance opened is closed
+# with OK, as a player would: until then it holds the game, and keys reach
+# only the box.
+ok_notice() { if notice_up; then xdotool key Return; fi; }
+
 # One game played by hand, as a player would; $2 = yes also drags and
 # squeezes the window from outside.
 play() {
@@ -41,6 +46,7 @@ play() {
     sleep 0.3
     local round
     for round in 1 2 3 4; do
+        ok_notice
         hold Left 1.2
         xdotool keydown Up  # fire while steering
         hold Right 0.4
@@ -71,16 +77,22 @@ play() {
         # Off the side until the ball falls out of the bottom: a death of
         # sorts; then a new game.
         xdotool keydown Right
-        wait_for 15 start_shows "$dir/A.jsonl"
+        wait_for 15 eval 'ok_notice; start_shows "$dir/A.jsonl"'
         xdotool keyup Right
         sleep 0.3
         xdotool key alt+s
         sleep 0.3
     done
-    while [ "$(ticks_in "$dir/A.jsonl")" -lt 3100 ]; do
+    # At most two minutes: a game that stopped ticking fails the checks
+    # below instead of holding the run.
+    local waited
+    for ((waited = 0; waited < 120; waited++)); do
+        [ "$(ticks_in "$dir/A.jsonl")" -lt 3100 ] || break
+        ok_notice
         hold Left 0.5
         sleep 0.5
     done
+    ok_notice
     # Exit from the menu.
     read -r cx cy <<<"$(client_origin "$wid")"
     xdotool mousemove $((cx + 15)) $((cy + 8)) click 1
