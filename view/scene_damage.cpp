@@ -34,10 +34,10 @@ QRegion ToLogical(const QRegion& device, qreal ratio)
 
 // The union of `rects`, half by half: a scroll moves every platform, and
 // adding dozens of rectangles to a region one at a time costs their square.
-QRegion UnionOf(std::span<const QRect> rects)
+QRegion UnionOf(std::span<const DeviceRect> rects)
 {
     if (rects.size() <= 1)
-        return rects.empty() ? QRegion() : QRegion(rects.front());
+        return rects.empty() ? QRegion() : QRegion(ToQRect(rects.front()));
     const std::size_t half = rects.size() / 2;
     return UnionOf(rects.first(half)) + UnionOf(rects.subspan(half));
 }
@@ -53,19 +53,14 @@ QRegion SceneDamage::Update(const World& w, QSize client, int twipsPerPixel, qre
     QRegion dirty;
     if (!whole) {
         FindChanges(shown, next, changes_);
-        for (std::size_t k = 0; k < moved_.size(); ++k) {
-            moved_[k].clear();
-            for (const DeviceRect& r : changes_[k])
-                moved_[k].push_back(ToQRect(r));
-        }
         // A still frame needs no region built.
-        if (std::any_of(moved_.begin(), moved_.end(), [](const auto& m) { return !m.empty(); })) {
+        if (std::any_of(changes_.begin(), changes_.end(), [](const auto& m) { return !m.empty(); })) {
             const QRegion overTitle = SteadyCover(shown.Find(DrawList::kHowToPlaySheet),
                                                   next.Find(DrawList::kHowToPlaySheet), images_);
             const QRegion overScene = overTitle + SteadyCover(shown.Find(DrawList::kTitleSheet),
                                                               next.Find(DrawList::kTitleSheet), images_);
             // Less what a sheet that stays in front hides.
-            dirty = (UnionOf(moved_[0]) - overScene) + (UnionOf(moved_[1]) - overTitle) + UnionOf(moved_[2]);
+            dirty = (UnionOf(changes_[0]) - overScene) + (UnionOf(changes_[1]) - overTitle) + UnionOf(changes_[2]);
             dirty &= ToQRect(next.device);
         }
     }

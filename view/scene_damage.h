@@ -40,10 +40,9 @@ private:
     DrawList lists_[2];
     int shown_ = 0;  // which list the last call returned
     bool valid_ = false;
-    // Where items changed, by layer (see FindChanges), in device pixels and
-    // as Qt's rectangles. Kept to spare an allocation a tick.
+    // Where items changed, by layer (see FindChanges). Kept to spare an
+    // allocation a tick.
     Changes changes_;
-    std::array<std::vector<QRect>, 3> moved_;
     DrawList probe_;  // for Shows
 };
 
