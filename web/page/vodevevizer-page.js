@@ -136,7 +136,6 @@
   }
 
   function givePicture(pic, scale, p) {
-    if (pic === PLAYER && !iconShown) showIcon(p);
     const at = M._malloc(p.rgba.length);
     M.HEAPU8.set(p.rgba, at);
     M._vz_picture(pic, scale, p.width, p.height, at);
@@ -159,7 +158,11 @@
   }
 
   async function loadPictures(list) {
-    await Promise.all(list.map(async ({ pic, scale }) => givePicture(pic, scale, await decodePicture(pic, scale))));
+    await Promise.all(list.map(async ({ pic, scale }) => {
+      const p = await decodePicture(pic, scale);
+      if (pic === PLAYER && !iconShown) showIcon(p);
+      givePicture(pic, scale, p);
+    }));
     // The game keeps its own copy: the files' pixels (tens of megabytes at
     // 3x) need not stay.
     for (const { pic, scale } of list) decoded.delete(PICTURE_LAYOUT[PICTURES[pic]][scale].file);
