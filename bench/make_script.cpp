@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         if (w.state.Score > best)
             best = w.state.Score;
     }
-    game.End();
+    game.Close();
     std::fprintf(stderr,
                  "vz-bench-script: %lld ticks, %lld games, best score %.0f, %.0f%% of ticks in "
                  "play, %.0f%% of those with bullets flying, final score %.17g\n",

@@ -21,9 +21,9 @@
 #include "core/headless_frame.h"
 #include "core/tick.h"
 #include "bench/bot.h"
-#include "view/draw_list.h"
-#include "view/scene_damage.h"
-#include "view/scene_painter.h"
+#include "draw/draw_list.h"
+#include "tests/desktop/damage_tracker.h"
+#include "desktop/scene_painter.h"
 
 namespace vz::bench {
 namespace {
@@ -78,7 +78,7 @@ struct Case {
     // backing-store image, and the painter is clipped to it.
     bool inWindow = false;
     qreal ratio = 1;
-    int twipsPerPixel = view::kTwipsPerPixel;
+    int twipsPerPixel = desktop::kTwipsPerPixel;
 };
 
 QImage Target(QSize client, qreal ratio, int extraHeight = 0)
@@ -88,9 +88,9 @@ QImage Target(QSize client, qreal ratio, int extraHeight = 0)
     return img;
 }
 
-const view::SceneImages& Images()
+const desktop::SceneImages& Images()
 {
-    static const view::SceneImages images;  // loaded once, as the window does
+    static const desktop::SceneImages images;  // loaded once, as the window does
     return images;
 }
 
@@ -101,7 +101,7 @@ void Paint(benchmark::State& st, Case c, bool painterPerFrame)
     w.imgMenu.Visible = c.sheets >= 1;
     w.imgHowToPlay.Visible = c.sheets >= 2;
 
-    const view::SceneImages& images = Images();
+    const desktop::SceneImages& images = Images();
     if (!images.Complete()) {
         st.SkipWithError("pictures missing from the build");
         return;
@@ -112,7 +112,7 @@ void Paint(benchmark::State& st, Case c, bool painterPerFrame)
     // The first frame scales the stretched pictures; a steady frame does not.
     {
         QPainter warm(&target);
-        view::PaintScene(warm, w, images, c.client, twips);
+        desktop::PaintScene(warm, w, images, c.client, twips);
     }
     // A climb's score: a new caption nearly every frame.
     std::vector<std::string> captions;
@@ -129,7 +129,7 @@ void Paint(benchmark::State& st, Case c, bool painterPerFrame)
         for (auto _ : st) {
             advance();
             QPainter p(&target);
-            view::PaintScene(p, w, images, c.client, twips);
+            desktop::PaintScene(p, w, images, c.client, twips);
             p.end();
             benchmark::ClobberMemory();
         }
@@ -141,7 +141,7 @@ void Paint(benchmark::State& st, Case c, bool painterPerFrame)
         }
         for (auto _ : st) {
             advance();
-            view::PaintScene(p, w, images, c.client, twips);
+            desktop::PaintScene(p, w, images, c.client, twips);
             benchmark::ClobberMemory();
         }
     }
@@ -174,9 +174,9 @@ void BuildDrawList(benchmark::State& st, qreal ratio)
 {
     HeadlessFrame frame;
     const World w = Busy(frame, 12000);
-    view::DrawList list;
+    desktop::DrawList list;
     for (auto _ : st) {
-        list.Build(w, view::ClientArea{kStartClient.width(), kStartClient.height(), view::kTwipsPerPixel, ratio});
+        list.Build(w, desktop::ClientArea{kStartClient.width(), kStartClient.height(), desktop::kTwipsPerPixel, ratio});
         benchmark::DoNotOptimize(list);
     }
     st.counters["items"] = static_cast<double>(list.Items().size());
@@ -193,8 +193,8 @@ void PlayedFrames(benchmark::State& st, qreal ratio)
     HeadlessFrame frame;
     World w = MakeWorld(frame);
     Load(w);
-    const view::SceneImages& images = Images();
-    view::SceneDamage damage(images);
+    const desktop::SceneImages& images = Images();
+    desktop::DamageTracker damage(images);
     bench::Bot bot;
     std::vector<Input> inputs;
     QImage target;
@@ -209,13 +209,13 @@ void PlayedFrames(benchmark::State& st, qreal ratio)
         const QSize client(static_cast<int>((frame.Width() - 120) / 15), 780);
         if (target.size() != client * ratio)
             target = Target(client, ratio);
-        const QRegion changed = damage.Update(w, client, view::kTwipsPerPixel, ratio);
+        const QRegion changed = damage.Update(w, client, desktop::kTwipsPerPixel, ratio);
         if (changed.isEmpty()) {
             ++quiet;
         } else {
             QPainter p(&target);
             p.setClipRegion(changed);
-            view::PaintScene(p, w, images, client);
+            desktop::PaintScene(p, w, images, client);
         }
         for (const QRect& r : changed)
             pixels += double(r.width()) * r.height();

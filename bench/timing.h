@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "session/tick_clock.h"
+#include "host/tick_clock.h"
 
 namespace vz::bench {
 

@@ -40,11 +40,11 @@
 #include "bench/bot.h"
 #include "bench/timing.h"
 #include "core/flow.h"
-#include "view/main_window.h"
+#include "desktop/main_window.h"
 
 namespace {
 
-using vz::view::MainWindow;
+using vz::desktop::MainWindow;
 
 using vz::bench::MonotonicNs;
 using vz::bench::Quantile;

@@ -6,7 +6,7 @@
 #include "core/flow.h"
 #include "core/numeric.h"
 #include "powerups/powerups.h"
-#include "view/stage.h"
+#include "core/stage.h"
 
 namespace vz {
 namespace {

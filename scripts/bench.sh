@@ -243,7 +243,7 @@ row "window: paint of a frame in the window, 99th percentile" "(none)" "$(fmt "$
 
 # The real game, watched from outside: xdotool and /proc only.
 echo "== The game itself under Xvfb $DISPLAY" >&2
-game=$build/view/vodevevizer
+game=$build/desktop/vodevevizer
 outside_runs=$(( runs < 3 ? runs : 3 ))
 # sample NAME: the game's and the X server's CPU over the next 10 s.
 sample() {

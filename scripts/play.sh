@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh play
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target vodevevizer
-exec build/release/view/vodevevizer "$@"
+exec build/release/desktop/vodevevizer "$@"

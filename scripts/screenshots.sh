@@ -38,7 +38,7 @@ sleep 1
 
 # Starts the game and waits for its window: sets game (its pid) and wid.
 launch() {
-    build/release/view/vodevevizer "$@" >/dev/null 2>&1 &
+    build/release/desktop/vodevevizer "$@" >/dev/null 2>&1 &
     game=$!
     pids+=("$game")
     wid=""

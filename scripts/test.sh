@@ -51,10 +51,10 @@ release() {
 # display of its own, all at once), beside the recording proof.
 desktops() {
     local failed=0
-    tests/desktop/recording-proof.sh build/release/view/vodevevizer \
+    tests/desktop/recording-proof.sh build/release/desktop/vodevevizer \
         build/release/tools/vodevevizer-replay build/recording-proof >build/recording-proof.log 2>&1 &
     local proof=$!
-    tests/desktop/desktop-matrix.sh build/release/view/vodevevizer build/desktop || failed=1
+    tests/desktop/desktop-matrix.sh build/release/desktop/vodevevizer build/desktop || failed=1
     wait $proof || failed=1
     cat build/recording-proof.log
     return $failed

@@ -44,7 +44,7 @@ void Session::Load(FrameGeometry atLoad, int twipsPerPixel)
 
 bool Session::Take(const Input& in)
 {
-    if (ended_ || world_.ExitRequested)
+    if (closed_ || world_.ExitRequested)
         return false;
     if (recorder_)
         recorder_->Take(ticks_, in);
@@ -81,11 +81,11 @@ void Session::Tick()
         WriteTraceLine();
 }
 
-void Session::End()
+void Session::Close()
 {
-    if (ended_ || !loaded_)
+    if (closed_ || !loaded_)
         return;
-    ended_ = true;
+    closed_ = true;
     if (recorder_)
         recorder_->End(ticks_);
     if (traceLines_ == TraceLines::Last && !lastLineWritten_) {
@@ -111,7 +111,7 @@ void Replay(const Options& options, std::vector<ScriptEvent> events, LineSink& t
     s.Load(options.Frame(), options.pixel);
     while (s.Ticks() < options.ticks && s.Step()) {
     }
-    s.End();
+    s.Close();
 }
 
 }  // namespace vz::session

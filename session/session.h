@@ -59,9 +59,9 @@ public:
     void Tick();
     // The events due, then a tick; false, with no tick, once the game ended.
     bool Step() { return DeliverDue() && (Tick(), true); }
-    // However the game ended: the recording's last line, and with
+    // However the game closed: the recording's last line, and with
     // TraceLines::Last the trace's one line. Later calls do nothing.
-    void End();
+    void Close();
 
     World& world() { return world_; }
     const World& world() const { return world_; }
@@ -72,7 +72,7 @@ public:
     std::int64_t Ticks() const { return ticks_; }
     long long Notices() const { return frame_.notices; }
     // Whether script events are still to come.
-    bool Playing() const { return next_ < events_.size(); }
+    bool EventsLeft() const { return next_ < events_.size(); }
 
 private:
     // The frame model: counts the notice boxes and lets the front end show
@@ -103,7 +103,7 @@ private:
     std::string traceLine_;
     std::int64_t ticks_ = 0;
     bool loaded_ = false;
-    bool ended_ = false;
+    bool closed_ = false;
     bool lastLineWritten_ = false;
 };
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page's door into the game: a few plain C functions over one WebGame,
-// called from vodevevizer-page.js. Times are the page's milliseconds
-// (performance.now()); texts cross as UTF-8 in the module's memory.
+// called from vodevevizer-page.js. Times are the game's milliseconds (the
+// page's performance.now(), faster while a recording replays at speed);
+// every door returns how long the page may sleep, or -1 until it tells of
+// something. Texts cross as UTF-8 in the module's memory, each in a buffer
+// of its own that lives until that text is asked for again.
 #include <emscripten.h>
 
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/flow.h"
 #include "web/web_game.h"
 
 namespace {
@@ -22,19 +26,9 @@ EM_JS(void, DrawCaption, (const char* text, int fontPx, int width, int height, s
 });
 
 std::unique_ptr<WebGame> game;
-std::string text;  // the last text handed out
-std::int32_t facts[16];
+std::string errorText, recordingText, captionText;
+std::int32_t facts[17];
 std::vector<std::int32_t> painted;
-
-WebGame& Game()
-{
-    if (!game) {
-        game = std::make_unique<WebGame>([](const vz::view::DrawItem& label, std::vector<std::uint8_t>& coverage) {
-            DrawCaption(label.text.c_str(), label.fontPx, label.box.width, label.box.height, coverage.data());
-        });
-    }
-    return *game;
-}
 
 WebGame::TimePoint At(double ms)
 {
@@ -44,87 +38,130 @@ WebGame::TimePoint At(double ms)
         std::chrono::duration<double, std::milli>(ms)));
 }
 
+int Sleep(WebGame::NextWake next) { return next.value_or(-1); }
+
 }  // namespace
 
 extern "C" {
 
-// A new game, before anything else.
-EMSCRIPTEN_KEEPALIVE void vz_new() { game.reset(); }
-
-// A recording to play; 0 when it cannot be played, and vz_text() says why.
-EMSCRIPTEN_KEEPALIVE int vz_play(const char* script, const char* name)
+// What the page and the game must agree on, said here once: [0..3] the key
+// codes of Left, Up, Right and Space, [4] how many pictures there are, [5]
+// the largest scale their files come in, [6] the fewest twips a pixel the
+// page draws at, [7] the most.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_constants()
 {
-    return Game().Play(script, name, text) ? 1 : 0;
+    static const std::int32_t constants[] = {vz::kKeyLeft,
+                                             vz::kKeyUp,
+                                             vz::kKeyRight,
+                                             vz::kKeySpace,
+                                             vz::web::PictureStore::kPictures,
+                                             vz::web::PictureStore::kScales,
+                                             WebGame::kFewestTwips,
+                                             WebGame::kMostTwips};
+    return constants;
 }
 
-EMSCRIPTEN_KEEPALIVE void vz_keep_trace() { Game().KeepTrace(); }
+// A picture's name, as its files and the pictures' layout name it.
+EMSCRIPTEN_KEEPALIVE const char* vz_picture_name(int picture)
+{
+    if (picture < 0 || picture >= vz::web::PictureStore::kPictures)
+        return "";
+    return vz::draw::FileOf(static_cast<vz::Picture>(picture)).stem;
+}
 
-EMSCRIPTEN_KEEPALIVE void vz_end_after(double ticks) { Game().EndAfter(static_cast<std::int64_t>(ticks)); }
+// The fewest twips a pixel at which the game fits a room of that many
+// logical pixels.
+EMSCRIPTEN_KEEPALIVE int vz_fit_twips(int width, int height) { return WebGame::FitTwips(width, height); }
 
-EMSCRIPTEN_KEEPALIVE void vz_view(int twipsPerPixel, double ratio) { Game().View(twipsPerPixel, ratio); }
+// A new game: live, or replaying `script` (named `name`) when it is not
+// null; its trace kept or not; closed after `closeAfter` ticks unless that
+// is negative. 0 when the recording cannot be played, and vz_error() says
+// why.
+EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTrace, double closeAfter)
+{
+    game.reset();
+    WebGame::Options options;
+    options.keepTrace = keepTrace != 0;
+    if (closeAfter >= 0 && std::isfinite(closeAfter))
+        options.closeAfter = static_cast<std::int64_t>(closeAfter);
+    if (script) {
+        vz::session::Playback replay;
+        if (!vz::session::ParsePlayback(script, name ? name : "", replay, errorText))
+            return 0;
+        options.replay = std::move(replay);
+    }
+    game = std::make_unique<WebGame>(std::move(options),
+                                     [](const vz::draw::DrawItem& label, std::vector<std::uint8_t>& coverage) {
+                                         DrawCaption(label.text.c_str(), label.fontPx, label.box.width,
+                                                     label.box.height, coverage.data());
+                                     });
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vz_error() { return errorText.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE void vz_view(int twipsPerPixel, double ratio) { game->View(twipsPerPixel, ratio); }
 
 // Which files of a picture a view needs: bit k - 1 for k x.
 EMSCRIPTEN_KEEPALIVE int vz_needs(int picture, int twipsPerPixel, double ratio)
 {
-    return Game().Needs(static_cast<vz::Picture>(picture), twipsPerPixel, ratio);
+    return game->Needs(static_cast<vz::Picture>(picture), twipsPerPixel, ratio);
 }
 
 EMSCRIPTEN_KEEPALIVE void vz_picture(int picture, int scale, int width, int height, const std::uint8_t* rgba)
 {
-    Game().GivePicture(static_cast<vz::Picture>(picture), scale, width, height, rgba);
+    game->GivePicture(static_cast<vz::Picture>(picture), scale, width, height, rgba);
 }
 
-EMSCRIPTEN_KEEPALIVE void vz_load(int twipsPerPixel, int leftPixels)
-{
-    Game().Load(WebGame::LiveFrame(twipsPerPixel, leftPixels), twipsPerPixel);
-}
+EMSCRIPTEN_KEEPALIVE int vz_load(int pageWidth, double ms) { return Sleep(game->Load(pageWidth, At(ms))); }
 
-EMSCRIPTEN_KEEPALIVE void vz_start(double ms) { Game().Start(At(ms)); }
+EMSCRIPTEN_KEEPALIVE int vz_wake(double ms) { return Sleep(game->Host().Wake(At(ms))); }
 
-// How long the page may sleep, or -1 while no tick may run.
-EMSCRIPTEN_KEEPALIVE int vz_pulse(double ms) { return Game().Pulse(At(ms)).value_or(-1); }
+EMSCRIPTEN_KEEPALIVE int vz_next_wake(double ms) { return Sleep(game->Host().NextWakeFrom(At(ms))); }
 
-// How long the page may sleep from now, after an input, or -1.
-EMSCRIPTEN_KEEPALIVE int vz_wake(double ms) { return Game().WakeIn(At(ms)).value_or(-1); }
-
-EMSCRIPTEN_KEEPALIVE void vz_key(int code, int down, double stampMs, double ms)
+// A key's stamp tells its events apart, in the page's milliseconds.
+EMSCRIPTEN_KEEPALIVE int vz_key(int code, int down, double stampMs, double ms)
 {
     const auto stamp = static_cast<std::uint64_t>(std::llround(std::fabs(stampMs) * 1000));
-    Game().Key(code, down != 0, stamp, At(ms));
+    vz::host::Host& h = game->Host();
+    return Sleep(down ? h.KeyDown(code, stamp, At(ms)) : h.KeyUp(code, stamp, At(ms)));
 }
 
 // 0 Start, 1 "Start New Game", 2 "Exit".
-EMSCRIPTEN_KEEPALIVE void vz_click(int what, double ms)
+EMSCRIPTEN_KEEPALIVE int vz_command(int what, double ms)
 {
     const vz::Input::Kind kinds[] = {vz::Input::Kind::Start, vz::Input::Kind::MenuStart, vz::Input::Kind::MenuExit};
-    if (what >= 0 && what < 3)
-        Game().Click(kinds[what], At(ms));
+    if (what < 0 || what >= 3)
+        return vz_next_wake(ms);
+    return Sleep(game->Host().Command(kinds[what], At(ms)));
 }
 
-EMSCRIPTEN_KEEPALIVE void vz_lost_focus(double ms) { Game().LostFocus(At(ms)); }
+EMSCRIPTEN_KEEPALIVE int vz_focus_lost(double ms) { return Sleep(game->Host().FocusLost(At(ms))); }
 
-// The open notice box's text, or null.
+EMSCRIPTEN_KEEPALIVE int vz_notice_closed(double ms) { return Sleep(game->Host().NoticeClosed(At(ms))); }
+
+// The notice box's text while it is up, or null.
 EMSCRIPTEN_KEEPALIVE const char* vz_notice()
 {
-    return Game().NoticeOpen() ? Game().NoticeText().c_str() : nullptr;
+    return game->NoticeUp() ? game->Host().NoticeText().c_str() : nullptr;
 }
-
-EMSCRIPTEN_KEEPALIVE void vz_close_notice(double ms) { Game().CloseNotice(At(ms)); }
 
 // What the page shows around the frame: [0] client width, [1] height
 // (logical pixels), [2] frame width, [3] height (device pixels), [4] the
 // Start button shown, [5..8] its left, top, width, height (logical pixels),
-// [9] closed, [10] a recording playing, [11] resting, [12] loaded, [13..15]
-// the stage colour.
+// [9] closed, [10] a recording replaying, [11] resting, [12] loaded,
+// [13..15] the stage colour, [16] the notice box up.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_facts()
 {
-    WebGame& g = Game();
-    const vz::view::DeviceRect start = g.StartButton();
-    const std::int32_t f[] = {g.Area().width,       g.Area().height, g.Shown().device.width, g.Shown().device.height,
-                              g.StartShown(),       start.left,      start.top,              start.width,
-                              start.height,         g.Closed(),      g.Playing(),            g.Resting(),
-                              g.Loaded(),           g.Shown().background.r, g.Shown().background.g,
-                              g.Shown().background.b};
+    const WebGame& g = *game;
+    const vz::host::Host& h = g.Host();
+    const vz::draw::DeviceRect start = g.StartButton();
+    const vz::draw::DrawList& shown = h.Shown();
+    const std::int32_t f[] = {g.ViewArea().width,  g.ViewArea().height, shown.device.width, shown.device.height,
+                              h.world().cmdStart.Visible, start.left,   start.top,          start.width,
+                              start.height,        h.Closed(),          h.Replaying(),      h.Resting(),
+                              h.Loaded(),          shown.background.r,  shown.background.g, shown.background.b,
+                              h.NoticeUp()};
     std::copy(std::begin(f), std::end(f), facts);
     return facts;
 }
@@ -134,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_facts()
 EMSCRIPTEN_KEEPALIVE int vz_paint()
 {
     painted.clear();
-    for (const vz::view::DeviceRect& r : Game().Paint())
+    for (const vz::draw::DeviceRect& r : game->Paint())
         painted.insert(painted.end(), {r.left, r.top, r.width, r.height});
     return static_cast<int>(painted.size() / 4);
 }
@@ -142,25 +179,23 @@ EMSCRIPTEN_KEEPALIVE int vz_paint()
 EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_painted() { return painted.data(); }
 
 // The frame's pixels, RGBA, opaque.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vz_frame() { return Game().Frame().bytes.data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vz_frame() { return game->Pixels().bytes.data(); }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_recording()
 {
-    text = Game().Recording();
-    return text.c_str();
+    recordingText = game ? game->Recording() : std::string();
+    return recordingText.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* vz_trace() { return Game().Trace().data(); }
-EMSCRIPTEN_KEEPALIVE double vz_trace_size() { return double(Game().Trace().size()); }
+EMSCRIPTEN_KEEPALIVE const char* vz_trace() { return game ? game->Trace().data() : ""; }
+EMSCRIPTEN_KEEPALIVE double vz_trace_size() { return game ? double(game->Trace().size()) : 0; }
 
-EMSCRIPTEN_KEEPALIVE double vz_ticks() { return double(Game().Ticks()); }
+EMSCRIPTEN_KEEPALIVE double vz_ticks() { return game ? double(game->Host().Ticks()) : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_caption()
 {
-    text = Game().world().lblScore.Caption;
-    return text.c_str();
+    captionText = game ? game->Host().world().lblScore.Caption : std::string();
+    return captionText.c_str();
 }
-
-EMSCRIPTEN_KEEPALIVE const char* vz_text() { return text.c_str(); }
 
 }  // extern "C"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "view/draw_list.h"
+#include "draw/draw_list.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace vz {
 
 void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << +c.r << "," << +c.g << "," << +c.b << ")"; }
 
-namespace view {
+namespace draw {
 
 void PrintTo(const DeviceRect& r, std::ostream* os)
 {
@@ -303,5 +303,5 @@ TEST(DrawList, HatchTiles)
 }
 
 }  // namespace
-}  // namespace view
+}  // namespace draw
 }  // namespace vz

@@ -63,7 +63,7 @@ std::string PlayedScript(std::uint64_t seed, std::int64_t ticks)
             game.Take(in);
         game.Tick();
     }
-    game.End();
+    game.Close();
     return std::move(script.text);
 }
 

@@ -29,7 +29,7 @@ SoakReport SoakRun(std::uint64_t seed, std::int64_t ticks, std::string* script, 
         game.RecordTo(recording, "vz-soak");
     game.Load(FrameForSeed(seed).Geometry());
     const SoakReport r = Soak(game, seed, ticks, allowExit);
-    game.End();
+    game.Close();
     if (script)
         *script += recording.text;
     return r;

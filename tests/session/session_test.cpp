@@ -32,10 +32,10 @@ void Play(Played& out, std::uint64_t seed, FrameGeometry frame, int pixel,
     while (s.Ticks() < ticks) {
         for (; next < inputs.size() && inputs[next].first == s.Ticks(); ++next)
             if (!s.Take(inputs[next].second))
-                return s.End();
+                return s.Close();
         s.Tick();
     }
-    s.End();
+    s.Close();
 }
 
 TEST(Session, WhatItRecordsReplaysToWhatItTraced)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/game.h"
-#include "view/stage.h"
+#include "core/stage.h"
 
 namespace vz::test {
 namespace {

@@ -21,4 +21,4 @@ if ! scripts/web.sh --build-only >build/web.log 2>&1; then
     exit 1
 fi
 QT_QPA_PLATFORM=offscreen node tests/web/web_test.js build/web/site \
-    "$ref/tools/vodevevizer-replay" "$ref/tests/view/vz-qt-frame" "$ref/view/vodevevizer"
+    "$ref/tools/vodevevizer-replay" "$ref/tests/desktop/vz-qt-frame" "$ref/desktop/vodevevizer"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "core/flow.h"
@@ -27,7 +28,7 @@ void GivePictures(WebGame& g)
     for (int p = 0; p <= static_cast<int>(Picture::HowToPlaySheet); ++p) {
         const auto pic = static_cast<Picture>(p);
         for (int scale = 1; scale <= 3; ++scale) {
-            const int w = view::FileOf(pic).width * scale, h = view::FileOf(pic).height * scale;
+            const int w = draw::FileOf(pic).width * scale, h = draw::FileOf(pic).height * scale;
             std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
@@ -44,7 +45,7 @@ void GivePictures(WebGame& g)
 }
 
 // The caption as a block of ink, one width a character.
-void Ink(const view::DrawItem& label, std::vector<std::uint8_t>& coverage)
+void Ink(const draw::DrawItem& label, std::vector<std::uint8_t>& coverage)
 {
     for (std::size_t i = 0; i < coverage.size() && i / 4 < label.text.size() * 3; ++i)
         coverage[i] = std::uint8_t(40 * (i % 5));
@@ -52,22 +53,25 @@ void Ink(const view::DrawItem& label, std::vector<std::uint8_t>& coverage)
 
 // A page on a simulated clock that sleeps as long as the game asks.
 struct Page {
-    WebGame game{Ink};
+    std::unique_ptr<WebGame> game;
     TimePoint now{seconds(1000)};
 
     explicit Page(const std::string& play = {}, bool trace = true)
     {
-        std::string error;
+        WebGame::Options options;
         if (!play.empty()) {
-            EXPECT_TRUE(game.Play(play, "recording", error)) << error;
+            session::Playback replay;
+            std::string error;
+            EXPECT_TRUE(session::ParsePlayback(play, "recording", replay, error)) << error;
+            options.replay = std::move(replay);
         }
-        if (trace)
-            game.KeepTrace();
-        game.View(15, 1);
-        GivePictures(game);
-        game.Load(WebGame::LiveFrame(15, 700), 15);
-        game.Start(now);
+        options.keepTrace = trace;
+        game = std::make_unique<WebGame>(std::move(options), Ink);
+        game->View(15, 1);
+        GivePictures(*game);
+        game->Load(700, now);
     }
+    host::Host& host() { return game->Host(); }
 
     // Sleeps and wakes until `done` or `limit` of game time passed; a
     // notice box is closed with OK.
@@ -76,14 +80,14 @@ struct Page {
     {
         const TimePoint end = now + limit;
         while (!done() && now < end) {
-            if (game.NoticeOpen()) {
-                game.CloseNotice(now);  // OK, as the page does during playback
+            if (host().NoticeUp()) {
+                host().NoticeClosed(now);  // OK
                 continue;
             }
-            const std::optional<int> sleep = game.WakeIn(now);
+            const std::optional<int> sleep = host().NextWakeFrom(now);
             now += milliseconds(sleep ? std::max(1, *sleep) : 16);
-            game.Pulse(now);
-            game.Paint();
+            host().Wake(now);
+            game->Paint();
         }
     }
     void RunFor(milliseconds span)
@@ -91,9 +95,13 @@ struct Page {
         const TimePoint end = now + span;
         RunUntil([&] { return now >= end; }, span + seconds(1));
     }
-    void Key(int code, bool down) { game.Key(code, down, std::uint64_t(now.time_since_epoch().count()), now); }
-    void Click(Input::Kind what) { game.Click(what, now); }
-    int Field(std::int16_t GameState::*f) const { return game.world().state.*f; }
+    void Key(int code, bool down)
+    {
+        const auto stamp = std::uint64_t(now.time_since_epoch().count());
+        down ? host().KeyDown(code, stamp, now) : host().KeyUp(code, stamp, now);
+    }
+    void Click(Input::Kind what) { host().Command(what, now); }
+    int Field(std::int16_t GameState::*f) const { return game->Host().world().state.*f; }
 };
 
 TEST(WebGame, WhatItRecordsReplaysToItsOwnTrace)
@@ -107,14 +115,14 @@ TEST(WebGame, WhatItRecordsReplaysToItsOwnTrace)
     page.RunFor(milliseconds(400));
     page.Key(kKeyUp, true);
     page.RunFor(milliseconds(200));
-    page.game.LostFocus(page.now);  // both let go
+    page.host().FocusLost(page.now);  // both let go
     EXPECT_EQ(page.Field(&GameState::RightHeld), 0);
     EXPECT_EQ(page.Field(&GameState::FireHeld), 0);
     page.RunFor(milliseconds(300));
     page.Key(kKeySpace, true);  // a pause: at rest again
     page.Key(kKeySpace, false);
     page.RunFor(milliseconds(900));
-    EXPECT_TRUE(page.game.Resting());
+    EXPECT_TRUE(page.host().Resting());
     page.Key(kKeySpace, true);
     page.Key(kKeyLeft, true);
     page.RunFor(milliseconds(500));
@@ -122,41 +130,41 @@ TEST(WebGame, WhatItRecordsReplaysToItsOwnTrace)
     page.RunFor(milliseconds(300));
 
     // Saved mid-game: it replays as it stands.
-    const std::string midway = page.game.Recording();
-    ASSERT_NE(midway.find("# ended after " + std::to_string(page.game.Ticks()) + " ticks\n"), std::string::npos);
-    EXPECT_EQ(test::ReplayRecording(midway), page.game.Trace());
+    const std::string midway = page.game->Recording();
+    ASSERT_NE(midway.find("# ended after " + std::to_string(page.host().Ticks()) + " ticks\n"), std::string::npos);
+    EXPECT_EQ(test::ReplayRecording(midway), page.game->Trace());
 
     page.Click(Input::Kind::MenuExit);
-    EXPECT_TRUE(page.game.Closed());
-    const std::int64_t ticks = page.game.Ticks();
+    EXPECT_TRUE(page.host().Closed());
+    const std::int64_t ticks = page.host().Ticks();
     page.RunFor(milliseconds(500));
-    EXPECT_EQ(page.game.Ticks(), ticks) << "no tick after Exit";
-    const std::string recording = page.game.Recording();
+    EXPECT_EQ(page.host().Ticks(), ticks) << "no tick after Exit";
+    const std::string recording = page.game->Recording();
     EXPECT_EQ(test::Lines(recording).back(), "# ended after " + std::to_string(ticks) + " ticks");
-    EXPECT_EQ(test::ReplayRecording(recording), page.game.Trace());
+    EXPECT_EQ(test::ReplayRecording(recording), page.game->Trace());
 }
 
 TEST(WebGame, TheNoticeBoxHoldsTheTicksAndLetsEveryKeyGo)
 {
     Page page(test::ReadFile(std::string(VZ_SOURCE_DIR) + "/tests/desktop/ring-notice.rec"));
-    page.RunUntil([&] { return page.game.NoticeOpen(); });
-    ASSERT_TRUE(page.game.NoticeOpen());
-    EXPECT_EQ(page.game.NoticeText(), "You are now temporarily invincible to monsters and their weapons.");
-    EXPECT_FALSE(page.game.Playing()) << "the ring is taken after the recording's last input";
-    const std::int64_t held = page.game.Ticks();
-    EXPECT_FALSE(page.game.Pulse(page.now + seconds(3)).has_value());
+    page.RunUntil([&] { return page.host().NoticeUp(); });
+    ASSERT_TRUE(page.host().NoticeUp());
+    EXPECT_EQ(page.host().NoticeText(), "You are now temporarily invincible to monsters and their weapons.");
+    EXPECT_FALSE(page.host().Replaying()) << "the ring is taken after the recording's last input";
+    const std::int64_t held = page.host().Ticks();
+    EXPECT_FALSE(page.host().Wake(page.now + seconds(3)).has_value());
     page.now += seconds(3);
     page.Key(kKeyRight, true);  // meant for the box
-    EXPECT_EQ(page.game.Ticks(), held);
+    EXPECT_EQ(page.host().Ticks(), held);
     EXPECT_EQ(page.Field(&GameState::RightHeld), 0);
 
-    page.game.CloseNotice(page.now);
+    page.host().NoticeClosed(page.now);
     page.Key(kKeyLeft, true);
     page.RunFor(milliseconds(200));
-    EXPECT_GT(page.game.Ticks(), held) << "the ticks go on after OK";
+    EXPECT_GT(page.host().Ticks(), held) << "the ticks go on after OK";
     EXPECT_EQ(page.Field(&GameState::LeftHeld), 1);
     page.Click(Input::Kind::MenuExit);
-    EXPECT_EQ(test::ReplayRecording(page.game.Recording()), page.game.Trace());
+    EXPECT_EQ(test::ReplayRecording(page.game->Recording()), page.game->Trace());
 }
 
 // The frame painted change by change, tick after tick, is the frame painted
@@ -166,18 +174,18 @@ TEST(WebGame, AFramePaintedByItsChangesIsTheWholeFrame)
     for (const char* name : {"climb-and-kills", "items-and-combat", "exact-frames"}) {
         Page page(test::ReadFile(std::string(VZ_SOURCE_DIR) + "/tests/golden/" + name + ".script"), false);
         int compared = 0;
-        while (page.game.Playing()) {
+        while (page.host().Replaying()) {
             page.RunFor(milliseconds(16 * 23));
-            const view::Pixels painted = page.game.Frame();
-            page.game.View(15, 1);  // everything anew
-            page.game.Paint();
-            const view::Pixels& whole = page.game.Frame();
+            const draw::Pixels painted = page.game->Pixels();
+            page.game->View(15, 1);  // everything anew
+            page.game->Paint();
+            const draw::Pixels& whole = page.game->Pixels();
             ASSERT_EQ(painted.width, whole.width) << name;
             ASSERT_EQ(painted.height, whole.height) << name;
             for (int y = 0; y < whole.height; ++y) {
                 const int at = int(std::mismatch(whole.Row(y), whole.Row(y) + whole.width * 4, painted.Row(y)).first -
                                    whole.Row(y));
-                ASSERT_EQ(at, whole.width * 4) << name << " after " << page.game.Ticks() << " ticks: pixel ("
+                ASSERT_EQ(at, whole.width * 4) << name << " after " << page.host().Ticks() << " ticks: pixel ("
                                                << at / 4 << ", " << y << ") is stale";
             }
             ++compared;

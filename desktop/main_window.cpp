@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QWindow>
+
+#include "core/flow.h"
+#include "desktop/scene_view.h"
+
+namespace vz::desktop {
+namespace {
+
+int GameKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Space: return kKeySpace;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Options options)
+    : replay_(std::move(options.replay)),
+      now_(std::move(options.now)),
+      autoTick_(options.autoTick),
+      host_(*this, {.replay = replay_.get(), .record = options.record, .trace = options.trace}),
+      placement_(*this, {options.twipsPerPixel, std::move(options.grabbed), options.autoTick},
+                 {[this] { SetClientSize(placement_.ClientSize()); },
+                  [this](int width) { scene_->setFixedWidth(width); }, [this] { EnsureLoaded(); }})
+{
+    setWindowTitle(QStringLiteral("#VODEVEVIZER"));
+    // The face at every density it is drawn at, for crisp icons anywhere.
+    QIcon icon;
+    for (const char* face : {":/assets/player.png", ":/assets/player@2x.png", ":/assets/player@3x.png"})
+        icon.addFile(QString::fromLatin1(face));
+    setWindowIcon(icon);
+    setFocusPolicy(Qt::StrongFocus);
+
+    menuBar()->setNativeMenuBar(false);  // the menu bar belongs to the frame
+    QMenu* game = menuBar()->addMenu(QStringLiteral("Game"));
+    newGame_ = game->addAction(QStringLiteral("Start New Game"));
+    exit_ = game->addAction(QStringLiteral("Exit"));
+    connect(newGame_, &QAction::triggered, this, [this] { Arm(host_.Command(Input::Kind::MenuStart, now_())); });
+    connect(exit_, &QAction::triggered, this, [this] { Arm(host_.Command(Input::Kind::MenuExit, now_())); });
+    // However a menu closes, the keys go back to the game.
+    connect(game, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, &MainWindow::TakeKeyFocus); });
+
+    scene_ = new SceneView(*this, world(), images_, [this] { return placement_.TwipsPerPixel(); });
+    setCentralWidget(scene_);
+
+    start_ = new QPushButton(QString::fromStdString(world().cmdStart.Caption), scene_);
+    // A focused button would swallow the arrows and click on Space; Alt+S
+    // still presses it.
+    start_->setFocusPolicy(Qt::NoFocus);
+    connect(start_, &QPushButton::clicked, this, [this] { Arm(host_.Command(Input::Kind::Start, now_())); });
+
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &MainWindow::Wake);
+
+    // The game keys belong to the game wherever the focus is, unless a menu
+    // is open or the notice box is up.
+    qApp->installEventFilter(this);
+    SetClientSize(placement_.ClientSize());
+}
+
+MainWindow::~MainWindow()
+{
+    closing_ = true;
+    timer_.stop();
+    qApp->removeEventFilter(this);
+    host_.Close();  // the recording says how many ticks the game ran
+}
+
+QWidget* MainWindow::scene() const { return scene_; }
+
+// The window is as large as the scene and the menu bar, and no larger or
+// smaller: the player cannot resize it, and tiling window managers float it.
+void MainWindow::SetClientSize(QSize size)
+{
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    scene_->setFixedSize(size);
+    const Button& b = world().cmdStart;
+    start_->setGeometry(placement_.ToPixels(b.Left), placement_.ToPixels(b.Top), placement_.ToPixels(b.Width),
+                        placement_.ToPixels(b.Height));
+    layout()->activate();  // the window takes its new size now, before it is placed
+}
+
+void MainWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (placement_.Shown())
+        TakeKeyFocus();
+}
+
+// A drag of a resting window is heard at once: the ticks due run now, the
+// first of them sees the move, and the next comes on the beat.
+void MainWindow::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (host_.Loaded() && !closing_ && host_.Resting())
+        LookAtFrame();
+}
+
+void MainWindow::EnsureLoaded()
+{
+    if (host_.Loaded() || closing_)
+        return;
+    const FrameGeometry atLoad = placement_.Load();
+    const TickClock::Clock::time_point now = now_();
+    const host::Host::NextWake next = host_.Load(atLoad, placement_.TwipsPerPixel(), now);
+    placement_.Start(host_.frame().Geometry());
+    Arm(next);
+}
+
+void MainWindow::Tick()
+{
+    if (closing_)
+        return;
+    EnsureLoaded();
+    LookAtFrame();
+    host_.Tick();
+    Arm(host_.NextWakeFrom(now_()));
+}
+
+void MainWindow::Wake()
+{
+    if (closing_ || !host_.Loaded())
+        return;
+    LookAtFrame();
+    Arm(host_.Wake(now_()));
+}
+
+void MainWindow::Arm(host::Host::NextWake next)
+{
+    if (closing_ || !autoTick_)
+        return;
+    if (next)
+        timer_.start(*next);
+    else
+        timer_.stop();
+}
+
+// What the desktop did to the real window since the last look.
+void MainWindow::LookAtFrame()
+{
+    const WindowPlacement::Look look = placement_.LookAtFrame();
+    if (look.held)
+        Arm(host_.FrameHeld(now_()));
+    else if (look.moved)
+        Arm(host_.FrameMoved(*look.moved, now_()));
+}
+
+draw::ClientArea MainWindow::Area() const { return scene_->Area(); }
+
+void MainWindow::Show(const DrawList& shown, const DrawList& next, bool whole)
+{
+    if (start_->isVisible() != world().cmdStart.Visible)
+        start_->setVisible(world().cmdStart.Visible);
+    scene_->Show(shown, next, whole);
+}
+
+// The box holds the game, not the window: it is not modal, the ticks wait
+// for it, and closing the window still ends the program at once.
+void MainWindow::OpenNotice(std::string_view text)
+{
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                                QMessageBox::Ok, this);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    notice_ = box;
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        if (notice_ != box)
+            return;
+        notice_ = nullptr;
+        if (closing_)
+            return;
+        TakeKeyFocus();
+        Arm(host_.NoticeClosed(now_()));
+    });
+    box->show();
+}
+
+void MainWindow::CloseNotice()
+{
+    if (QMessageBox* box = notice_) {
+        notice_ = nullptr;
+        box->accept();
+    }
+}
+
+void MainWindow::Follow(const FrameGeometry& model) { placement_.Follow(model); }
+
+void MainWindow::Close() { close(); }
+
+void MainWindow::TakeKeyFocus()
+{
+    if (closing_)
+        return;
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched != this &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
+        !QApplication::activePopupWidget() && !notice_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (GameKey(k->key()) >= 0 && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            // Say, the menu bar kept the focus after a menu closed with
+            // Escape: the key is the game's all the same.
+            if (e->type() == QEvent::KeyPress)
+                keyPressEvent(k);
+            else
+                keyReleaseEvent(k);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e)
+{
+    const int code = GameKey(e->key());
+    if (code < 0) {
+        QMainWindow::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (!closing_)
+        Arm(host_.KeyDown(code, e->timestamp(), now_()));
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* e)
+{
+    const int code = GameKey(e->key());
+    if (code < 0) {
+        QMainWindow::keyReleaseEvent(e);
+        return;
+    }
+    e->accept();
+    if (!closing_)
+        Arm(host_.KeyUp(code, e->timestamp(), now_()));
+}
+
+void MainWindow::focusOutEvent(QFocusEvent* e)
+{
+    if (!closing_)
+        Arm(host_.FocusLost(now_()));
+    QMainWindow::focusOutEvent(e);
+}
+
+void MainWindow::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !closing_)
+        Arm(host_.FocusLost(now_()));
+    QMainWindow::changeEvent(e);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e)
+{
+    closing_ = true;
+    timer_.stop();
+    placement_.Stop();
+    // Closing the window ends the game even with the notice box up.
+    host_.Close();
+    CloseNotice();
+    e->accept();
+    QMainWindow::closeEvent(e);
+}
+
+}  // namespace vz::desktop

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// The game's command line: GNU conventions, Qt's options passed on, and one
+// clear message for anything else.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "desktop/command_line.h"
+
+namespace vz::desktop {
+namespace {
+
+std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* error = nullptr)
+{
+    args.insert(args.begin(), "vodevevizer");
+    std::string e;
+    auto cl = ParseCommandLine(args, e);
+    if (error)
+        *error = e;
+    return cl;
+}
+
+TEST(CommandLine, NoOptionsIsThePlainGame)
+{
+    const auto cl = Parse({});
+    ASSERT_TRUE(cl);
+    EXPECT_FALSE(cl->record || cl->play || cl->trace || cl->help || cl->version);
+    EXPECT_EQ(cl->qtArgs, std::vector<std::string>{"vodevevizer"});
+}
+
+TEST(CommandLine, FilesBySpaceOrEqualsAndTheLastOneWins)
+{
+    const auto cl = Parse({"--record", "a.rec", "--trace=t.jsonl", "--play", "p", "--record=b.rec"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(*cl->record, "b.rec");
+    EXPECT_EQ(*cl->trace, "t.jsonl");
+    EXPECT_EQ(*cl->play, "p");
+    const auto dashFile = Parse({"--record", "-odd-name"});
+    ASSERT_TRUE(dashFile);
+    EXPECT_EQ(*dashFile->record, "-odd-name") << "the word after the option is its file";
+}
+
+TEST(CommandLine, QtOptionsPassThrough)
+{
+    const auto cl = Parse({"-platform", "xcb", "--trace", "t", "-reverse", "--"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(cl->qtArgs, (std::vector<std::string>{"vodevevizer", "-platform", "xcb", "-reverse"}));
+    EXPECT_TRUE(cl->qtPlatformGiven);
+    EXPECT_FALSE(Parse({"-style", "fusion"})->qtPlatformGiven);
+}
+
+TEST(CommandLine, HelpAndVersion)
+{
+    EXPECT_TRUE(Parse({"--help"})->help);
+    EXPECT_TRUE(Parse({"-h"})->help);
+    EXPECT_TRUE(Parse({"--version"})->version);
+}
+
+TEST(CommandLine, AnythingElseIsRefusedWithOneLine)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--recrod", "x"}, "unrecognized option '--recrod'"},
+        {{"-x"}, "unrecognized option '-x'"},
+        {{"--record"}, "option '--record' requires a file name"},
+        {{"--play="}, "option '--play' requires a file name"},
+        {{"--trace", ""}, "option '--trace' requires a file name"},
+        {{"game.rec"}, "unexpected argument 'game.rec'"},
+        {{"--", "game.rec"}, "unexpected argument 'game.rec'"},
+        {{"-platform"}, "option '-platform' requires a value"},
+        {{"--help=yes"}, "unrecognized option '--help=yes'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+// A file the game writes is never one it already reads or writes: a name
+// twice, or two names of one file.
+TEST(CommandLine, RefusesToWriteOverItsOwnFiles)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string a = dir + "clash-a.rec", b = dir + "clash-b.rec";
+    std::ofstream(a) << "x\n";
+    std::ofstream(b) << "x\n";
+    const std::string linkToA = dir + "clash-link.rec";
+    std::filesystem::remove(linkToA);
+    std::filesystem::create_symlink(a, linkToA);
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {{"--play", a, "--record", b, "--trace", dir + "clash-c.jsonl"}, std::nullopt},
+        {{"--play", a, "--record", a}, "--record would overwrite the recording that --play plays"},
+        {{"--play", a, "--record", linkToA}, "--record would overwrite the recording that --play plays"},
+        {{"--record", b, "--trace", b}, "--trace and --record name the same file"},
+        {{"--play", a, "--trace", a}, "--trace would overwrite the recording that --play plays"},
+        {{"--record", "new.rec"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto cl = Parse(c.args);
+        ASSERT_TRUE(cl);
+        EXPECT_EQ(FileClash(*cl), c.refusal) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(CommandLine, AWaylandSessionGoesThroughXWaylandUnlessThePlayerSaysOtherwise)
+{
+    const CommandLine plain = *Parse({});
+    const CommandLine named = *Parse({"-platform", "wayland"});
+    const struct {
+        const CommandLine* cl;
+        const char *waylandDisplay, *session, *qpa;
+        const char* platform;
+    } cases[] = {
+        {&plain, "wayland-0", "wayland", nullptr, "xcb;wayland"},
+        {&plain, "wayland-0", nullptr, nullptr, "xcb;wayland"},
+        {&plain, nullptr, "wayland", "", "xcb;wayland"},
+        {&plain, nullptr, "x11", nullptr, nullptr},
+        {&plain, "", "tty", nullptr, nullptr},
+        {&plain, "wayland-0", "wayland", "wayland", nullptr},
+        {&named, "wayland-0", "wayland", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* got = PreferredPlatform(*c.cl, c.waylandDisplay, c.session, c.qpa);
+        EXPECT_STREQ(got, c.platform) << (c.waylandDisplay ? c.waylandDisplay : "-") << " "
+                                      << (c.session ? c.session : "-") << " " << (c.qpa ? c.qpa : "-");
+    }
+}
+
+}  // namespace
+}  // namespace vz::desktop

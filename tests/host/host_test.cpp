@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+// The loop every front end shares, driven as a front end drives it, on a
+// clock of the test's own: the notice box holds the ticks without a loop of
+// its own, a command whose ticks opened the box is taken once it closes, a
+// recording hands over to the player when its events run out, and a
+// recording's notice box closes by itself.
+#include "host/host.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/flow.h"
+#include "core/rules.h"
+
+namespace vz::host {
+namespace {
+
+using namespace std::chrono;
+
+class FakePlatform final : public Platform {
+public:
+    draw::ClientArea Area() const override
+    {
+        ++areasAsked;
+        return {366, 780, 15, 1};
+    }
+    void Show(const draw::DrawList&, const draw::DrawList&, bool) override { ++shows; }
+    void OpenNotice(std::string_view text) override { notices.emplace_back(text); }
+    void CloseNotice() override { ++closedByHost; }
+    void Follow(const FrameGeometry& model) override { followed = model; }
+    void Close() override { ++closes; }
+
+    mutable int areasAsked = 0;
+    int shows = 0, closedByHost = 0, closes = 0;
+    std::vector<std::string> notices;
+    FrameGeometry followed{};
+};
+
+struct Hosted {
+    explicit Hosted(Host::Options options = {})
+    {
+        options.record = &record;
+        options.trace = &trace;
+        host = std::make_unique<Host>(platform, options);
+        host->Load({5610, 12260, 9060}, 15, now);
+    }
+    // Sleeps as long as the host asks (a wake-up at most `most` away) and
+    // wakes it.
+    void Sleep(milliseconds most = seconds(1))
+    {
+        const Host::NextWake next = host->NextWakeFrom(now);
+        now += next ? std::min<milliseconds>(milliseconds(std::max(1, *next)), most) : most;
+        host->Wake(now);
+    }
+    World& w() { return host->world(); }
+    // The next played tick picks up the ring for the first time.
+    void ArmNotice()
+    {
+        w().state.GameMode = kPlaying;
+        w().state.InvincibleTicks = 400;
+        w().state.NoticeShown = 0;
+    }
+    // The world as a game that just ended leaves it: the dead face still
+    // falling, out of sight, so the ticks ahead change nothing on screen.
+    void DeadOutOfSight()
+    {
+        w().state.GameMode = kPlaying;
+        w().state.PlayerDead = kTrue;
+        w().shpPlayer.Top = w().imgPlayer.Top = 20000;
+        w().state.SpeedY = 1;
+        ASSERT_FALSE(AtRest(w()));
+    }
+    void Command(Input::Kind what) { host->Command(what, now); }
+
+    FakePlatform platform;
+    session::StringSink record, trace;
+    Host::TimePoint now{hours(1)};
+    std::unique_ptr<Host> host;
+};
+
+TEST(Host, TheNoticeBoxHoldsTheTicksUntilThePlayerClosesIt)
+{
+    Hosted h;
+    h.host->KeyDown(kKeyLeft, 1, h.now);
+    h.ArmNotice();
+    h.Sleep();
+    ASSERT_TRUE(h.host->NoticeUp());
+    ASSERT_EQ(h.platform.notices.size(), 1u);
+    EXPECT_EQ(h.platform.notices[0], "You are now temporarily invincible to monsters and their weapons.");
+    // The rules close the box inside the tick that opened it; the ticks
+    // after it wait, and so does the front end's timer.
+    EXPECT_EQ(h.w().state.NoticeShown, kTrue);
+    const std::int64_t held = h.host->Ticks();
+    EXPECT_FALSE(h.host->NextWakeFrom(h.now));
+    h.now += seconds(5);
+    h.host->Wake(h.now);
+    h.host->KeyDown(kKeyRight, 2, h.now);  // meant for the box
+    EXPECT_EQ(h.host->Ticks(), held);
+
+    // Closed: the keys the player held are let go, and the beat starts
+    // from now, not five seconds ago.
+    h.host->NoticeClosed(h.now);
+    EXPECT_FALSE(h.host->NoticeUp());
+    EXPECT_EQ(h.w().state.LeftHeld, 0);
+    EXPECT_EQ(h.w().state.RightHeld, 0);
+    h.now += milliseconds(20);
+    h.host->Wake(h.now);
+    EXPECT_EQ(h.host->Ticks(), held + 1);
+    EXPECT_NE(h.record.text.find("up 37"), std::string::npos);
+    EXPECT_EQ(h.record.text.find("down 39"), std::string::npos);
+}
+
+TEST(Host, ClosingWhileTheNoticeIsUpKeepsTheRecordingWhole)
+{
+    Hosted h;
+    h.ArmNotice();
+    h.Sleep();
+    ASSERT_TRUE(h.host->NoticeUp());
+    const std::int64_t ticks = h.host->Ticks();
+    h.host->Close();
+    EXPECT_TRUE(h.host->Closed());
+    EXPECT_FALSE(h.host->NextWakeFrom(h.now));
+    EXPECT_EQ(h.platform.closes, 0) << "the front end closed: nothing to ask of it";
+    const std::string end = "# ended after " + std::to_string(ticks) + " ticks\n";
+    ASSERT_GE(h.record.text.size(), end.size());
+    EXPECT_EQ(h.record.text.substr(h.record.text.size() - end.size()), end);
+    // Nothing runs or is recorded after the close.
+    h.host->NoticeClosed(h.now);
+    h.Command(Input::Kind::Start);
+    EXPECT_EQ(h.host->Ticks(), ticks);
+    EXPECT_EQ(h.record.text.substr(h.record.text.size() - end.size()), end);
+}
+
+// A game that rests runs the ticks due before a command; if one of them
+// opens the notice box, the command is the player's all the same, taken
+// once the box is closed.
+TEST(Host, ACommandWhoseTicksOpenTheNoticeIsTakenOnceItCloses)
+{
+    Hosted h;
+    h.DeadOutOfSight();
+    h.Sleep();
+    h.Sleep();
+    ASSERT_TRUE(h.host->Resting()) << "the ticks ahead show nothing new";
+    // The ticks that are due now pick up the ring.
+    h.w().state.PlayerDead = 0;
+    h.ArmNotice();
+    h.now += milliseconds(100);
+    h.Command(Input::Kind::MenuExit);
+    ASSERT_TRUE(h.host->NoticeUp());
+    EXPECT_FALSE(h.host->Closed());
+    h.host->NoticeClosed(h.now);
+    EXPECT_TRUE(h.host->Closed());
+    EXPECT_EQ(h.platform.closes, 1);
+    EXPECT_NE(h.record.text.find(" menu-exit\n"), std::string::npos) << h.record.text;
+}
+
+TEST(Host, ARecordingWithNoEventsLeavesTheGameToThePlayerFromTheLoad)
+{
+    const session::Playback empty{{}, {5610, 12260, 9060}, 15};
+    Hosted h({.replay = &empty});
+    EXPECT_FALSE(h.host->Replaying());
+    h.Command(Input::Kind::Start);
+    EXPECT_NE(h.record.text.find("0 start\n"), std::string::npos) << h.record.text;
+}
+
+TEST(Host, ARecordingReplaysThenHandsOver)
+{
+    const session::Playback replay{{{0, {Input::Kind::Start}}, {0, {Input::Kind::Start}}, {5, Input::KeyDown(kKeyRight)}},
+                                   {5610, 12260, 9060},
+                                   15};
+    Hosted h({.replay = &replay});
+    EXPECT_TRUE(h.host->Replaying());
+    h.host->KeyDown(kKeyLeft, 1, h.now);  // the player watches
+    EXPECT_EQ(h.w().state.LeftHeld, 0);
+    while (h.host->Ticks() < 6)
+        h.Sleep();
+    EXPECT_FALSE(h.host->Replaying());
+    EXPECT_EQ(h.w().state.GameMode, kPlaying);
+    h.host->KeyDown(kKeyLeft, 2, h.now);
+    EXPECT_EQ(h.w().state.LeftHeld, 1);
+}
+
+// A recording's notice box is seen for two seconds of the game's time, then
+// closes by itself; the front end's box is closed for it.
+TEST(Host, ARecordingsNoticeClosesByItself)
+{
+    const session::Playback replay{{{1000000, {Input::Kind::Start}}}, {5610, 12260, 9060}, 15};
+    Hosted h({.replay = &replay});
+    h.ArmNotice();
+    h.Sleep();
+    ASSERT_TRUE(h.host->NoticeUp());
+    EXPECT_EQ(h.host->NextWakeFrom(h.now), Host::kReplayNoticeMs);
+    h.now += milliseconds(Host::kReplayNoticeMs - 1);
+    h.host->Wake(h.now);
+    EXPECT_TRUE(h.host->NoticeUp());
+    h.now += milliseconds(1);
+    h.host->Wake(h.now);
+    EXPECT_FALSE(h.host->NoticeUp());
+    EXPECT_EQ(h.platform.closedByHost, 1);
+}
+
+// Ticks in a batch are worked out but not shown: only the last, judged by
+// the time the front end woke at.
+TEST(Host, ABatchIsShownOnceAtItsEnd)
+{
+    Hosted h;
+    h.DeadOutOfSight();
+    h.Sleep();
+    h.Sleep();
+    ASSERT_TRUE(h.host->Resting());
+    const int asked = h.platform.areasAsked;
+    const std::int64_t ticks = h.host->Ticks();
+    h.now += milliseconds(250);
+    h.host->Wake(h.now);
+    EXPECT_GE(h.host->Ticks(), ticks + 15);
+    EXPECT_EQ(h.platform.areasAsked, asked + 1);
+}
+
+TEST(Host, AFrameMovedByTheDesktopIsHeardAtTheNextTick)
+{
+    Hosted h;
+    h.now += milliseconds(20);  // a tick is due
+    h.host->FrameMoved({5610, 12260, 6000}, h.now);
+    EXPECT_EQ(h.host->Ticks(), 1) << "a resting world runs the ticks due at once";
+    EXPECT_NE(h.record.text.find("\n0 frame 5610 12260 6000\n"), std::string::npos) << h.record.text;
+    EXPECT_EQ(h.platform.followed.Height, 12260);
+}
+
+TEST(Host, ExitClosesTheGameAndTheFrontEnd)
+{
+    const struct {
+        const char* what;
+        bool notice;
+        bool recorded;
+    } cases[] = {{"in play", false, true}, {"with the notice box up", true, false}};
+    for (const auto& c : cases) {
+        Hosted h;
+        if (c.notice) {
+            h.ArmNotice();
+            h.Sleep();
+            ASSERT_TRUE(h.host->NoticeUp()) << c.what;
+        }
+        h.Command(Input::Kind::MenuExit);
+        EXPECT_TRUE(h.host->Closed()) << c.what;
+        EXPECT_EQ(h.platform.closes, 1) << c.what;
+        EXPECT_EQ(h.record.text.find("menu-exit") != std::string::npos, c.recorded) << c.what;
+    }
+}
+
+TEST(Host, TheGameClosesAfterTheTicksAskedFor)
+{
+    Hosted h({.closeAfter = 3});
+    h.Command(Input::Kind::Start);
+    h.Command(Input::Kind::Start);
+    for (int i = 0; i < 10 && !h.host->Closed(); ++i)
+        h.Sleep();
+    EXPECT_TRUE(h.host->Closed());
+    EXPECT_EQ(h.host->Ticks(), 3);
+    EXPECT_EQ(h.platform.closes, 1);
+}
+
+}  // namespace
+}  // namespace vz::host

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The page's frame buffer: the frames the host shows, drawn into pixels by
+// the raster where they changed, for the page to put on its canvas.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "draw/damage.h"
+#include "draw/draw_list.h"
+#include "draw/frame_raster.h"
+#include "web/picture_store.h"
+
+namespace vz::web {
+
+class PageFrame {
+public:
+    // Draws the label's caption into `coverage`: one byte a pixel of the
+    // label's box, black ink centred at its top, cut off at its sides.
+    using LabelInk = std::function<void(const draw::DrawItem& label, std::vector<std::uint8_t>& coverage)>;
+
+    PageFrame(const PictureStore& pictures, LabelInk ink);
+    PageFrame(const PageFrame&) = delete;
+    PageFrame& operator=(const PageFrame&) = delete;
+
+    // `next` is shown instead of `shown`: where they differ is painted at
+    // the next Paint; with `whole`, everything.
+    void Show(const draw::DrawList& shown, const draw::DrawList& next, bool whole);
+    // The pictures changed: everything is painted anew.
+    void Forget();
+    // Paints what changed since the last call of the frame `shown`; returns
+    // the rectangles painted, in device pixels.
+    const std::vector<draw::DeviceRect>& Paint(const draw::DrawList& shown);
+    const draw::Pixels& Pixels() const { return pixels_; }
+
+private:
+    const std::vector<std::uint8_t>* LabelCoverage(const draw::DrawItem& label);
+
+    const PictureStore& pictures_;
+    draw::FrameRaster raster_;
+    draw::Pixels pixels_;
+    draw::Changes changes_;
+    draw::Damage damage_;
+    std::vector<draw::DeviceRect> painted_;
+    bool whole_ = true;
+    LabelInk ink_;
+    struct Ink {
+        std::string text;
+        int fontPx = 0, width = 0, height = 0;
+        std::vector<std::uint8_t> coverage;
+        bool ready = false;
+    } label_;
+};
+
+}  // namespace vz::web
