@@ -17,7 +17,7 @@
 #include <QSvgGenerator>
 #endif
 
-#include "pictures/faces.h"
+#include "assets/faces.h"
 
 namespace {
 

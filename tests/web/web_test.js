@@ -36,7 +36,7 @@ before(async () => {
   for (const f of [site, replayTool, qtFrameTool, game])
     assert.ok(f && fs.existsSync(f), `usage: web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME (missing ${f})`);
   server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', golden,
-    '--extra', path.join(root, 'tests/desktop'), '--extra', path.join(root, 'pictures')], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--extra', path.join(root, 'tests/desktop'), '--extra', path.join(root, 'assets')], { stdio: ['ignore', 'pipe', 'inherit'] });
   base = await new Promise((resolve, reject) => {
     server.stdout.on('data', (d) => {
       const m = /on (http:\/\/\S+)/.exec(String(d));
@@ -361,7 +361,7 @@ test('a recording the page cannot play is refused: play() is broken with the rea
 
 test('the pictures the page serves are the game\'s pictures, pixel for pixel; the tab\'s icon is the player\'s face', async () => {
   const page = await openPage('');
-  const assets = fs.readdirSync(path.join(root, 'pictures')).filter((f) => f.endsWith('.png'));
+  const assets = fs.readdirSync(path.join(root, 'assets')).filter((f) => f.endsWith('.png'));
   const pairs = assets.map((f) => {
     const [, name, scale] = /^(.*?)(?:@(\d)x)?\.png$/.exec(f);
     return [name, Number(scale || 1), `/assets/${f}`];

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The page around the game: it loads the pictures, wakes the game when its
-// ticks fall due, hands it the keys, clicks and menu items, shows the
-// notice box, and puts the frame the game paints on the canvas. Everything
-// the game does happens in the WebAssembly module (web/exports.cpp).
+// The page around the game: it loads the pictures, wakes the game when it
+// asks to be woken, tells it of the keys, the commands and the notice box
+// closed, and shows what it paints: the frame on the canvas, the page
+// around it. The game and its loop run in the WebAssembly module
+// (web/exports.cpp), which also says every constant the two share.
 //
 // The URL may say:
 //   ?play=URL   play the recording at URL back (its trace is kept)
@@ -14,14 +15,10 @@
 'use strict';
 
 (() => {
-  // In the game's order of pictures (Picture in core/scene.h).
-  const PICTURES = ['player', 'dead', 'enemy-orange', 'enemy-green', 'enemy-blue', 'widener', 'title', 'howtoplay'];
-  const PLAYER = 0, TITLE = 6, HOW_TO_PLAY = 7;
-  const KEYS = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ' ': 32, Spacebar: 32 };
-  const CLICK = { start: 0, newGame: 1, exit: 2 };
-  const CLIENT_TWIPS = { width: 5490, height: 11700 };
-  const SIDE_PIXELS = 8;
-  const NOTICE_PLAYBACK_MS = 2000;
+  const COMMAND = { start: 0, newGame: 1, exit: 2 };
+  // Said by the module once it has loaded (see takeConstants).
+  let PICTURES = [], PLAYER = 0, TITLE = 0, HOW_TO_PLAY = 0, SCALES = 3, MOST_TWIPS = 60;
+  let KEYS = {};
 
   const $ = (id) => document.getElementById(id);
   const params = new URLSearchParams(location.search);
@@ -34,14 +31,13 @@
   const context = ui.canvas.getContext('2d', { alpha: false });
 
   let M = null;           // the WebAssembly module
-  let speed = 1;          // playback speed: game milliseconds a real one
+  let speed = 1;          // replay speed: game milliseconds a real one
   let timer = 0;          // the armed wake-up, if any
   let immediate = false;  // a wake-up posted to run at once
   let image = null;       // the frame as ImageData over the module's memory
   let dpr = 1, twips = 0;
-  let running = false;    // ticks may run
+  let running = false;    // the game is loaded and not closed
   let firstFrame = 0;
-  let noticeCloser = 0;
   const decoded = new Map();  // packed file -> its pixels
   const shown = { stage: '', start: null };  // what the page around the canvas shows
   const channel = new MessageChannel();
@@ -56,22 +52,23 @@
     speed = s;
   }
 
-  function roundHalfEven(x) {
-    const r = Math.round(x);
-    return Math.abs(x % 1) === 0.5 && r % 2 !== 0 ? r - 1 : r;
+  // What the page and the game agree on, as the module says it.
+  function takeConstants() {
+    const at = M._vz_constants() >> 2;
+    const [left, up, right, space, pictures, scales, , mostTwips] = M.HEAP32.subarray(at, at + 8);
+    KEYS = { ArrowLeft: left, ArrowUp: up, ArrowRight: right, ' ': space, Spacebar: space };
+    PICTURES = Array.from({ length: pictures }, (_, i) => M.UTF8ToString(M._vz_picture_name(i)));
+    [PLAYER, TITLE, HOW_TO_PLAY] = ['player', 'title', 'howtoplay'].map((name) => PICTURES.indexOf(name));
+    SCALES = scales;
+    MOST_TWIPS = mostTwips;
   }
-  const pixels = (t, per) => Math.max(1, roundHalfEven(t / per));
 
   // 15 twips a pixel where the game fits the page, else the fewest that
   // fit, as the desktop window picks them for a small screen.
   function chooseTwips() {
     const asked = Number(params.get('pixel'));
-    if (Number.isInteger(asked) && asked >= 1 && asked <= 60) return asked;
-    const room = { width: innerWidth, height: innerHeight - ui.bar.offsetHeight };
-    let t = 15;
-    while (t < 60 && (pixels(CLIENT_TWIPS.width, t) + SIDE_PIXELS > room.width ||
-                      pixels(CLIENT_TWIPS.height, t) > room.height)) t++;
-    return t;
+    if (Number.isInteger(asked) && asked >= 1 && asked <= MOST_TWIPS) return asked;
+    return M._vz_fit_twips(innerWidth, innerHeight - ui.bar.offsetHeight);
   }
 
   function say(html) {
@@ -150,7 +147,7 @@
     for (let pic = 0; pic < PICTURES.length; pic++) {
       if (pic === HOW_TO_PLAY && !howToPlay.wanted) continue;
       const needs = M._vz_needs(pic, twips, ratio);
-      for (let scale = 1; scale <= 3; scale++)
+      for (let scale = 1; scale <= SCALES; scale++)
         if (needs & (1 << (scale - 1))) files.push({ pic, scale });
     }
     files.sort((a, b) => (b.pic === TITLE) - (a.pic === TITLE));
@@ -191,12 +188,12 @@
 
   function facts() {
     const at = M._vz_facts() >> 2;
-    const f = M.HEAP32.subarray(at, at + 16);
+    const f = M.HEAP32.subarray(at, at + 17);
     return {
       width: f[0], height: f[1], deviceWidth: f[2], deviceHeight: f[3],
       startShown: f[4] !== 0, start: { left: f[5], top: f[6], width: f[7], height: f[8] },
-      closed: f[9] !== 0, playing: f[10] !== 0, resting: f[11] !== 0, loaded: f[12] !== 0,
-      stage: `rgb(${f[13]}, ${f[14]}, ${f[15]})`,
+      closed: f[9] !== 0, replaying: f[10] !== 0, resting: f[11] !== 0, loaded: f[12] !== 0,
+      stage: `rgb(${f[13]}, ${f[14]}, ${f[15]})`, noticeUp: f[16] !== 0,
     };
   }
 
@@ -213,31 +210,31 @@
     ui.canvas.style.height = `${height}px`;
   }
 
-  // Puts what the game painted on the canvas, and the page around it in
-  // step with the game.
-  function present() {
+  // Puts what the game painted since the last time on the canvas.
+  function present(f) {
     const n = M._vz_paint();
-    const f = facts();
     if (ui.canvas.width !== f.deviceWidth || ui.canvas.height !== f.deviceHeight) {
       ui.canvas.width = f.deviceWidth;
       ui.canvas.height = f.deviceHeight;
       place(f);
     }
-    if (n > 0) {
-      const at = M._vz_frame(), size = f.deviceWidth * f.deviceHeight * 4;
-      if (!image || image.data.buffer !== M.HEAPU8.buffer || image.data.byteOffset !== at ||
-          image.width !== f.deviceWidth || image.height !== f.deviceHeight)
-        image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, size), f.deviceWidth, f.deviceHeight);
-      const r = M.HEAP32.subarray(M._vz_painted() >> 2, (M._vz_painted() >> 2) + n * 4);
-      for (let i = 0; i < n; i++)
-        context.putImageData(image, 0, 0, r[i * 4], r[i * 4 + 1], r[i * 4 + 2], r[i * 4 + 3]);
-      if (!firstFrame) {
-        firstFrame = performance.now();
-        performance.mark('vodevevizer-first-frame');
-      }
+    if (n === 0) return;
+    const at = M._vz_frame(), size = f.deviceWidth * f.deviceHeight * 4;
+    if (!image || image.data.buffer !== M.HEAPU8.buffer || image.data.byteOffset !== at ||
+        image.width !== f.deviceWidth || image.height !== f.deviceHeight)
+      image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, size), f.deviceWidth, f.deviceHeight);
+    const r = M.HEAP32.subarray(M._vz_painted() >> 2, (M._vz_painted() >> 2) + n * 4);
+    for (let i = 0; i < n; i++)
+      context.putImageData(image, 0, 0, r[i * 4], r[i * 4 + 1], r[i * 4 + 2], r[i * 4 + 3]);
+    if (!firstFrame) {
+      firstFrame = performance.now();
+      performance.mark('vodevevizer-first-frame');
     }
-    // The page around the canvas changes only when it must: any change
-    // costs the browser a pass over the whole page.
+  }
+
+  // The page around the canvas in step with the game. It changes only when
+  // it must: any change costs the browser a pass over the whole page.
+  function sync(f) {
     if (shown.stage !== f.stage) ui.stage.style.backgroundColor = shown.stage = f.stage;
     if (ui.area.hidden) ui.area.hidden = false;
     const s = f.start;
@@ -250,15 +247,24 @@
         ui.start.disabled = !running;
       }
     }
-    const notice = M._vz_notice();
-    if (notice && !noticeUp) showNotice(M.UTF8ToString(notice), f.playing);
+    if (f.noticeUp && !ui.notice.open) showNotice(M.UTF8ToString(M._vz_notice()));
+    else if (!f.noticeUp && ui.notice.open) ui.notice.close();  // a recording's, closed by the game
     if (f.closed) ended();
-    else if (!f.playing && speed !== 1 && f.loaded) setSpeed(1);  // the player takes over
+    else if (!f.replaying && speed !== 1 && f.loaded) setSpeed(1);  // the player takes over
+  }
+
+  // Shows what the game shows now.
+  function show() {
+    const f = facts();
+    present(f);
+    sync(f);
     return f;
   }
 
   // --- time -----------------------------------------------------------------
 
+  // Sleeps until the game wants to be woken (-1: until the page tells it
+  // of something).
   function arm(delay) {
     clearTimeout(timer);
     timer = 0;
@@ -280,40 +286,34 @@
     immediate = false;
     if (!running) return;
     if ((window.devicePixelRatio || 1) !== dpr) densityChanged();  // not every browser tells
-    const delay = M._vz_pulse(clock());
-    present();
+    const delay = M._vz_wake(clock());
+    show();
     arm(delay);
   }
   channel.port1.onmessage = wake;
 
-  // After an input: show it, and wake when the game says.
-  function after() {
-    present();
-    arm(M._vz_wake(clock()));
+  // After the page told the game of something: show it, and sleep as long
+  // as the game says.
+  function after(delay) {
+    show();
+    arm(delay);
   }
 
   // --- the notice box -------------------------------------------------------
 
-  let noticeUp = false;  // shown, and not yet closed for the game
-
-  function showNotice(text, playing) {
-    noticeUp = true;
+  function showNotice(text) {
     ui.noticeText.textContent = text;
     ui.notice.showModal();
-    // A recording plays on: its notice box closes by itself.
-    if (playing) noticeCloser = setTimeout(finishNotice, NOTICE_PLAYBACK_MS / speed);
   }
+  const noticeUp = () => ui.notice.open;
 
   // OK, Escape, or the box closed some other way: the game goes on at once,
-  // before anything else can show the box again or send a key.
+  // before anything else can show the box again or send a key. (A
+  // recording's box the game closes itself, after its delay.)
   function finishNotice() {
-    if (!noticeUp) return;
-    noticeUp = false;
-    clearTimeout(noticeCloser);
     if (ui.notice.open) ui.notice.close();
-    if (!M) return;
-    M._vz_close_notice(clock());
-    after();
+    if (!M || !running || !facts().noticeUp) return;
+    after(M._vz_notice_closed(clock()));
   }
   $('notice-ok').addEventListener('click', (e) => {
     e.preventDefault();
@@ -345,7 +345,7 @@
   }
 
   function onKey(e, down) {
-    if (!M || !running || noticeUp) {
+    if (!M || !running || noticeUp()) {
       // The notice box lets every key go when it closes.
       return;
     }
@@ -356,36 +356,31 @@
     const code = gameKey(e);
     if (!code) return;
     e.preventDefault();
-    M._vz_key(code, down ? 1 : 0, e.timeStamp, clock());
-    after();
+    after(M._vz_key(code, down ? 1 : 0, e.timeStamp, clock()));
   }
   addEventListener('keydown', (e) => onKey(e, true), true);
   addEventListener('keyup', (e) => onKey(e, false), true);
 
   // Keys held when the page loses the keyboard are let go.
   function lostFocus() {
-    if (M && running) {
-      M._vz_lost_focus(clock());
-      after();
-    }
+    if (M && running) after(M._vz_focus_lost(clock()));
   }
   addEventListener('blur', lostFocus);
   document.addEventListener('visibilitychange', () => { if (document.hidden) lostFocus(); });
 
-  async function click(what) {
-    if (what === CLICK.start && !howToPlay.done) {
+  async function command(what) {
+    if (what === COMMAND.start && !howToPlay.done) {
       await wantHowToPlay();
       howToPlay.done = true;
     }
-    if (!M || (!running && what !== CLICK.exit)) return;
-    M._vz_click(what, clock());
-    after();
+    if (!M || !running) return;
+    after(M._vz_command(what, clock()));
   }
 
   ui.start.addEventListener('mousedown', (e) => e.preventDefault());  // the keys stay the game's
   ui.start.addEventListener('click', () => {
     ui.start.blur();
-    click(CLICK.start);
+    command(COMMAND.start);
   });
 
   // The "Game" menu.
@@ -419,11 +414,11 @@
   });
   ui.newGame.addEventListener('click', () => {
     closeMenu();
-    click(CLICK.newGame);
+    command(COMMAND.newGame);
   });
   ui.exit.addEventListener('click', () => {
     closeMenu();
-    click(CLICK.exit);
+    command(COMMAND.exit);
   });
 
   // --- recordings -----------------------------------------------------------
@@ -470,36 +465,41 @@
   resetReady();
 
   // Starts a game anew: a live one, or the playback of `play`.
+  // A text in the module's memory for the length of `use`.
+  function withText(text, use) {
+    if (text === null) return use(0);
+    const size = M.lengthBytesUTF8(text) + 1, at = M._malloc(size);
+    M.stringToUTF8(text, at, size);
+    try {
+      return use(at);
+    } finally {
+      M._free(at);
+    }
+  }
+
   async function begin(play) {
     running = false;
     clearTimeout(timer);
-    clearTimeout(noticeCloser);
-    noticeUp = false;
     if (ui.notice.open) ui.notice.close();
     closeMenu();
     say('');
-    M._vz_new();
     setSpeed(1);
+    const tracing = params.get('trace');
+    const keepTrace = tracing === null ? !!play : tracing !== '0';
+    const end = Number(params.get('ticks'));
+    const closeAfter = params.has('ticks') && Number.isInteger(end) && end >= 0 ? end : -1;
+    const ok = withText(play ? play.text : null, (text) => withText(play ? play.name : null,
+      (name) => M._vz_new(text, name, keepTrace ? 1 : 0, closeAfter)));
+    if (!ok) {
+      const why = M.UTF8ToString(M._vz_error());
+      say(`This recording cannot be played: ${escapeHtml(why)}. <a href="?">Play a game</a>`);
+      readyReject(new Error(`This recording cannot be played: ${why}`));
+      return;
+    }
     if (play) {
-      const name = M._malloc(M.lengthBytesUTF8(play.name) + 1), text = M._malloc(M.lengthBytesUTF8(play.text) + 1);
-      M.stringToUTF8(play.name, name, M.lengthBytesUTF8(play.name) + 1);
-      M.stringToUTF8(play.text, text, M.lengthBytesUTF8(play.text) + 1);
-      const ok = M._vz_play(text, name);
-      M._free(name);
-      M._free(text);
-      if (!ok) {
-        const why = M.UTF8ToString(M._vz_text());
-        say(`This recording cannot be played: ${escapeHtml(why)}. <a href="?">Play a game</a>`);
-        readyReject(new Error(`This recording cannot be played: ${why}`));
-        return;
-      }
       const asked = Number(params.get('speed'));
       if (asked >= 1 && asked <= 64) setSpeed(asked);
     }
-    const tracing = params.get('trace');
-    if (tracing === null ? play : tracing !== '0') M._vz_keep_trace();
-    const end = Number(params.get('ticks'));
-    if (params.has('ticks') && Number.isInteger(end) && end >= 0) M._vz_end_after(end);
     twips = chooseTwips();
     dpr = window.devicePixelRatio || 1;
     M._vz_view(twips, dpr);
@@ -510,16 +510,12 @@
     howToPlay.loaded = howToPlay.wanted ? rest : null;
     howToPlay.done = false;
     await loadPictures(titleFirst);
-    const left = Math.round((innerWidth - (pixels(CLIENT_TWIPS.width, twips) + SIDE_PIXELS)) / 2);
-    M._vz_load(twips, left);
     image = null;
-    present();
+    M._vz_load(innerWidth, clock());
+    show();
     await rest;
-    present();
     running = true;
-    M._vz_start(clock());
-    arm(M._vz_wake(clock()));
-    present();
+    after(M._vz_next_wake(clock()));
     readyResolve();
   }
 
@@ -540,8 +536,7 @@
     densityWanted = 0;
     dpr = next;
     M._vz_view(twips, dpr);
-    present();
-    place(facts());
+    place(show());
   }
   function watchDensity() {
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
@@ -616,8 +611,8 @@
       if (!M) return null;
       const f = facts();
       return {
-        loaded: f.loaded, closed: f.closed, playing: f.playing, resting: f.resting, startShown: f.startShown,
-        notice: noticeUp ? ui.noticeText.textContent : null, twipsPerPixel: twips, ratio: dpr,
+        loaded: f.loaded, closed: f.closed, playing: f.replaying, resting: f.resting, startShown: f.startShown,
+        notice: noticeUp() ? ui.noticeText.textContent : null, twipsPerPixel: twips, ratio: dpr,
         width: f.width, height: f.height,
       };
     },
@@ -642,6 +637,7 @@
         return { text: await r.text(), name: playUrl };
       }) : null;
       M = await createVodevevizer({ drawCaption });
+      takeConstants();
       watchDensity();
       await begin(recorded ? await recorded : null);
     } catch (e) {
