@@ -23,9 +23,10 @@ struct FrameGeometry {
 // laid-out client area (5490 x 11700 at screen x 9120) plus a 60-twip border
 // each side and 560 twips of caption, menu bar and borders, so that the
 // floor line lies on the client area's bottom edge.
-inline constexpr int kDefaultFrameWidth = 5610;
-inline constexpr int kDefaultFrameHeight = 12260;
-inline constexpr int kDefaultFrameLeft = 9060;
+inline constexpr int kClientWidth = 5490, kClientHeight = 11700;
+inline constexpr int kDefaultFrameWidth = kClientWidth + 2 * 60;
+inline constexpr int kDefaultFrameHeight = kClientHeight + 560;
+inline constexpr int kDefaultFrameLeft = 9120 - 60;
 
 class WindowFrame {
 public:

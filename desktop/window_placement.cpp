@@ -18,9 +18,6 @@
 namespace vz::desktop {
 namespace {
 
-// The client area at load, in twips.
-constexpr double kClientWidthTwips = 5490, kClientHeightTwips = 11700;
-
 // The densest a picture may get to fit a tiny screen.
 constexpr int kMaxTwipsPerPixel = 60;
 
@@ -72,14 +69,14 @@ int WindowPlacement::ToPixels(double twips) const { return Pixels(twips, twips_)
 
 QSize WindowPlacement::ClientSize() const
 {
-    return {Pixels(kClientWidthTwips, twips_), Pixels(kClientHeightTwips, twips_)};
+    return {Pixels(kClientWidth, twips_), Pixels(kClientHeight, twips_)};
 }
 
 int WindowPlacement::FitTwipsPerPixel(QSize available, QSize decorations, int menuHeight)
 {
     for (int t = int(draw::kTwipsPerPixel); t < kMaxTwipsPerPixel; ++t) {
-        const int w = Pixels(kClientWidthTwips, t) + decorations.width();
-        const int h = Pixels(kClientHeightTwips, t) + menuHeight + decorations.height();
+        const int w = Pixels(kClientWidth, t) + decorations.width();
+        const int h = Pixels(kClientHeight, t) + menuHeight + decorations.height();
         if (w <= available.width() && h <= available.height())
             return t;
     }

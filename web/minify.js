@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Minifies the page's scripts with terser (Debian's package), in place or
-// into OUT; with --pictures FILE, first writes the pictures' layout (what
-// pack_pictures.js wrote) where the script says PICTURE_LAYOUT, so that the
+// Minifies the page's scripts with terser (Debian's package): IN, or the
+// scripts IN... one after the other, into OUT (which may be IN itself);
+// with --pictures FILE, first writes the pictures' layout (what
+// pack_pictures.js wrote) where a script says LAYOUT = null, so that the
 // page needs no request for it.
 //
-//   node web/minify.js IN OUT [--pictures pictures.json]
+//   node web/minify.js [--pictures pictures.json] OUT IN...
 'use strict';
 
 const fs = require('node:fs');
@@ -13,15 +14,18 @@ const fs = require('node:fs');
 const terser = require('terser');
 
 async function main() {
-  const [input, output, flag, pictures] = process.argv.slice(2);
-  if (!output || (flag && (flag !== '--pictures' || !pictures)))
-    throw new Error('usage: minify.js IN OUT [--pictures pictures.json]');
-  let code = fs.readFileSync(input, 'utf8');
+  const args = process.argv.slice(2);
+  let pictures = null;
+  if (args[0] === '--pictures') [, pictures] = args.splice(0, 2);
+  const [output, ...inputs] = args;
+  if (!output || !inputs.length || pictures === undefined)
+    throw new Error('usage: minify.js [--pictures pictures.json] OUT IN...');
+  let code = inputs.map((input) => fs.readFileSync(input, 'utf8')).join('\n');
   if (pictures) {
     const layout = JSON.stringify(JSON.parse(fs.readFileSync(pictures, 'utf8')));
-    if (!code.includes('PICTURE_LAYOUT = null'))
-      throw new Error(`${input}: no "PICTURE_LAYOUT = null" to fill in`);
-    code = code.replace('PICTURE_LAYOUT = null', () => `PICTURE_LAYOUT = ${layout}`);
+    if (!code.includes('LAYOUT = null'))
+      throw new Error(`${inputs.join(', ')}: no "LAYOUT = null" to fill in`);
+    code = code.replace('LAYOUT = null', () => `LAYOUT = ${layout}`);
   }
   const result = await terser.minify(code, {
     ecma: 2020,

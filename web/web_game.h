@@ -26,11 +26,10 @@ public:
     using TimePoint = host::Host::TimePoint;
     using NextWake = host::Host::NextWake;
 
-    // The client area at load, in twips, and the frame around it in whole
-    // pixels: a border of 4 pixels each side, and the page's menu bar and
-    // border below it in 560 twips, so that the floor line lies on the
-    // client area's bottom edge as in the desktop window.
-    static constexpr int kClientWidth = 5490, kClientHeight = 11700;
+    // The frame around the client area in whole pixels: a border of 4
+    // pixels each side, and the page's menu bar and border below it in 560
+    // twips, so that the floor line lies on the client area's bottom edge
+    // as in the desktop window.
     static constexpr int kSidePixels = 8, kTopBottomTwips = 560;
     // The densities a page may draw at, in twips a pixel.
     static constexpr int kFewestTwips = 15, kMostTwips = 60;

@@ -28,17 +28,15 @@
     save: $('save'), openFile: $('open-file'), message: $('message'),
     notice: $('notice'), noticeText: $('notice-text'),
   };
-  const context = ui.canvas.getContext('2d', { alpha: false });
+  const canvas = new VodevevizerCanvas(ui.canvas, ui.area, ui.bar);
+  const files = new VodevevizerPictures();
 
   let M = null;           // the WebAssembly module
   let speed = 1;          // replay speed: game milliseconds a real one
   let timer = 0;          // the armed wake-up, if any
   let immediate = false;  // a wake-up posted to run at once
-  let image = null;       // the frame as ImageData over the module's memory
   let dpr = 1, twips = 0;
   let running = false;    // the game is loaded and not closed
-  let firstFrame = 0;
-  const decoded = new Map();  // packed file -> its pixels
   const shown = { stage: '', start: null };  // what the page around the canvas shows
   const channel = new MessageChannel();
 
@@ -78,48 +76,6 @@
 
   // --- pictures ---------------------------------------------------------
 
-  // Where each picture lies in the packed files: opaque lossless WebP,
-  // which the browser decodes to the exact pixels, a picture's alpha as
-  // grey to the right of its colours. The build writes pack_pictures.js's
-  // pictures.json in here.
-  const PICTURE_LAYOUT = null;
-
-  // A packed file's pixels: its RGB (its alpha is always 255).
-  async function decodeFile(file) {
-    const url = `pictures/${file}`;
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-    const bitmap = await createImageBitmap(await response.blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    const { width, height } = bitmap;
-    const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
-    c.drawImage(bitmap, 0, 0);
-    bitmap.close();
-    return { width, rgba: c.getImageData(0, 0, width, height).data };
-  }
-
-  function fetchFile(file) {
-    if (!decoded.has(file)) decoded.set(file, decodeFile(file));
-    return decoded.get(file);
-  }
-
-  // A picture's exact pixels at a scale: {width, height, rgba}, straight RGBA.
-  async function decodePicture(pic, scale) {
-    const name = typeof pic === 'number' ? PICTURES[pic] : pic;
-    const at = PICTURE_LAYOUT[name]?.[scale];
-    if (!at) throw new Error(`no picture ${name} at ${scale}x`);
-    const file = await fetchFile(at.file);
-    const { width, height } = at;
-    const rgba = new Uint8Array(width * height * 4);
-    for (let y = 0; y < height; y++) {
-      const row = ((at.y + y) * file.width + at.x) * 4;
-      rgba.set(file.rgba.subarray(row, row + width * 4), y * width * 4);
-      if (!at.alpha) continue;
-      const alpha = ((at.alpha[1] + y) * file.width + at.alpha[0]) * 4;
-      for (let x = 0; x < width; x++) rgba[(y * width + x) * 4 + 3] = file.rgba[alpha + x * 4];
-    }
-    return { width, height, rgba };
-  }
-
   // The tab's icon is the player's face, taken from the pictures the page
   // loads anyway: one request less.
   let iconShown = false;
@@ -156,13 +112,13 @@
 
   async function loadPictures(list) {
     await Promise.all(list.map(async ({ pic, scale }) => {
-      const p = await decodePicture(pic, scale);
+      const p = await files.picture(PICTURES[pic], scale);
       if (pic === PLAYER && !iconShown) showIcon(p);
       givePicture(pic, scale, p);
     }));
     // The game keeps its own copy: the files' pixels (tens of megabytes at
     // 3x) need not stay.
-    for (const { pic, scale } of list) decoded.delete(PICTURE_LAYOUT[PICTURES[pic]][scale].file);
+    for (const { pic, scale } of list) files.forget(PICTURES[pic], scale);
   }
 
   // The how-to-play sheet is fetched when the player first moves, touches or
@@ -197,41 +153,6 @@
     };
   }
 
-  // The game area centred under the bar, on whole device pixels so that
-  // each canvas pixel is one device pixel.
-  function place(f) {
-    const snap = (v) => Math.round(v * dpr) / dpr;
-    const width = f.deviceWidth / dpr, height = f.deviceHeight / dpr;
-    ui.area.style.left = `${snap(Math.max(0, (innerWidth - width) / 2))}px`;
-    ui.area.style.top = `${snap(ui.bar.offsetHeight)}px`;
-    ui.area.style.width = `${width}px`;
-    ui.area.style.height = `${height}px`;
-    ui.canvas.style.width = `${width}px`;
-    ui.canvas.style.height = `${height}px`;
-  }
-
-  // Puts what the game painted since the last time on the canvas.
-  function present(f) {
-    const n = M._vz_paint();
-    if (ui.canvas.width !== f.deviceWidth || ui.canvas.height !== f.deviceHeight) {
-      ui.canvas.width = f.deviceWidth;
-      ui.canvas.height = f.deviceHeight;
-      place(f);
-    }
-    if (n === 0) return;
-    const at = M._vz_frame(), size = f.deviceWidth * f.deviceHeight * 4;
-    if (!image || image.data.buffer !== M.HEAPU8.buffer || image.data.byteOffset !== at ||
-        image.width !== f.deviceWidth || image.height !== f.deviceHeight)
-      image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, size), f.deviceWidth, f.deviceHeight);
-    const r = M.HEAP32.subarray(M._vz_painted() >> 2, (M._vz_painted() >> 2) + n * 4);
-    for (let i = 0; i < n; i++)
-      context.putImageData(image, 0, 0, r[i * 4], r[i * 4 + 1], r[i * 4 + 2], r[i * 4 + 3]);
-    if (!firstFrame) {
-      firstFrame = performance.now();
-      performance.mark('vodevevizer-first-frame');
-    }
-  }
-
   // The page around the canvas in step with the game. It changes only when
   // it must: any change costs the browser a pass over the whole page.
   function sync(f) {
@@ -256,7 +177,7 @@
   // Shows what the game shows now.
   function show() {
     const f = facts();
-    present(f);
+    canvas.present(M, f, dpr);
     sync(f);
     return f;
   }
@@ -329,7 +250,7 @@
     if (!running) return;
     running = false;
     clearTimeout(timer);
-    closeMenu();
+    menu.close();
     const how = params.has('ticks') ? `The game stopped after ${M._vz_ticks()} ticks.` : 'The game has ended.';
     say(`${how} <a href="?">Play again</a> &middot; <a href="#" id="save-ended">Save the recording</a>`);
     $('save-ended').addEventListener('click', (e) => { e.preventDefault(); save(); });
@@ -337,11 +258,9 @@
 
   // --- input ----------------------------------------------------------------
 
-  const menuOpen = () => !ui.items.hidden;
-
   function gameKey(e) {
     if (e.altKey || e.ctrlKey || e.metaKey) return 0;
-    return KEYS[e.key] || (e.code === 'Space' ? 32 : 0);
+    return KEYS[e.key] || (e.code === 'Space' ? KEYS[' '] : 0);
   }
 
   function onKey(e, down) {
@@ -349,8 +268,8 @@
       // The notice box lets every key go when it closes.
       return;
     }
-    if (menuOpen()) {
-      if (down) menuKey(e);
+    if (menu.isOpen) {
+      if (down) menu.key(e);
       return;
     }
     const code = gameKey(e);
@@ -383,43 +302,9 @@
     command(COMMAND.start);
   });
 
-  // The "Game" menu.
-  function openMenu() {
-    lostFocus();  // as a desktop menu takes the keyboard
-    ui.items.hidden = false;
-    ui.game.setAttribute('aria-expanded', 'true');
-    ui.newGame.focus();
-  }
-  function closeMenu() {
-    if (!menuOpen()) return;
-    ui.items.hidden = true;
-    ui.game.setAttribute('aria-expanded', 'false');
-    if (document.activeElement && ui.bar.contains(document.activeElement)) document.activeElement.blur();
-  }
-  function menuKey(e) {
-    const items = [ui.newGame, ui.exit];
-    const at = items.indexOf(document.activeElement);
-    if (e.key === 'Escape') {
-      e.preventDefault();
-      closeMenu();
-    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-      e.preventDefault();
-      items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
-    }
-  }
-  ui.game.addEventListener('mousedown', (e) => e.preventDefault());
-  ui.game.addEventListener('click', () => (menuOpen() ? closeMenu() : openMenu()));
-  document.addEventListener('mousedown', (e) => {
-    if (menuOpen() && !ui.items.contains(e.target) && e.target !== ui.game) closeMenu();
-  });
-  ui.newGame.addEventListener('click', () => {
-    closeMenu();
-    command(COMMAND.newGame);
-  });
-  ui.exit.addEventListener('click', () => {
-    closeMenu();
-    command(COMMAND.exit);
-  });
+  const menu = new VodevevizerMenu(ui, lostFocus,
+    (item) => command(item === ui.exit ? COMMAND.exit : COMMAND.newGame));
+
 
   // --- recordings -----------------------------------------------------------
 
@@ -481,7 +366,7 @@
     running = false;
     clearTimeout(timer);
     if (ui.notice.open) ui.notice.close();
-    closeMenu();
+    menu.close();
     say('');
     setSpeed(1);
     const tracing = params.get('trace');
@@ -510,7 +395,7 @@
     howToPlay.loaded = howToPlay.wanted ? rest : null;
     howToPlay.done = false;
     await loadPictures(titleFirst);
-    image = null;
+    canvas.forget();
     M._vz_load(innerWidth, clock());
     show();
     await rest;
@@ -536,7 +421,7 @@
     densityWanted = 0;
     dpr = next;
     M._vz_view(twips, dpr);
-    place(show());
+    canvas.place(show(), dpr);
   }
   function watchDensity() {
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
@@ -546,55 +431,15 @@
   }
 
   addEventListener('resize', () => {
-    if (M && facts().loaded) place(facts());
+    if (M && facts().loaded) canvas.place(facts(), dpr);
     densityChanged();
   });
 
-  // The score label's caption, drawn in the browser's sans serif into the
-  // label's box: black on nothing, one byte of coverage a pixel. The score
-  // changes on most ticks of a climb, so each character is drawn once at
-  // its size and the caption laid out from them, centred at the top.
-  const glyphCanvas = new OffscreenCanvas(1, 1).getContext('2d', { willReadFrequently: true });
-  const glyphs = new Map();  // font and character -> {advance, pad, width, height, ascent, ink}
-  function glyph(font, fontPx, ch) {
-    const key = `${font}\n${ch}`;
-    let g = glyphs.get(key);
-    if (g) return g;
-    const c = glyphCanvas;
-    c.font = font;
-    const m = c.measureText(ch);
-    const pad = Math.ceil(fontPx / 2);
-    const ascent = Math.round(m.fontBoundingBoxAscent);
-    const width = Math.ceil(m.width) + 2 * pad, height = ascent + Math.ceil(m.fontBoundingBoxDescent) + pad;
-    c.canvas.width = width;
-    c.canvas.height = height;
-    c.font = font;
-    c.textBaseline = 'alphabetic';
-    c.fillStyle = '#000';
-    c.fillText(ch, pad, ascent);
-    const data = c.getImageData(0, 0, width, height).data;
-    const ink = new Uint8Array(width * height);
-    for (let i = 0; i < ink.length; i++) ink[i] = data[i * 4 + 3];
-    g = { advance: m.width, pad, width, height, ink };
-    glyphs.set(key, g);
-    return g;
-  }
+  // The score label's caption, in the browser's fonts, into the module's
+  // memory.
+  const caption = new VodevevizerCaption();
   function drawCaption(text, fontPx, width, height, coverage) {
-    const font = `${fontPx}px "MS Sans Serif", sans-serif`;
-    const chars = [...text].map((ch) => glyph(font, fontPx, ch));
-    const out = M.HEAPU8.subarray(coverage, coverage + width * height);
-    out.fill(0);
-    let x = width / 2 - chars.reduce((sum, g) => sum + g.advance, 0) / 2;
-    for (const g of chars) {
-      const left = Math.round(x) - g.pad;
-      for (let y = 0; y < Math.min(height, g.height); y++) {
-        for (let i = Math.max(0, -left); i < g.width && left + i < width; i++) {
-          const o = y * width + left + i, v = g.ink[y * g.width + i];
-          out[o] = Math.min(255, out[o] + v);
-        }
-      }
-      x += g.advance;
-    }
+    caption.draw(text, fontPx, width, height, M.HEAPU8.subarray(coverage, coverage + width * height));
   }
 
   // What scripts and tests may ask the page.
@@ -616,10 +461,10 @@
         width: f.width, height: f.height,
       };
     },
-    firstFrame: () => firstFrame,
+    firstFrame: () => canvas.firstFrame,
     // A picture's pixels as the page reads them, by name and scale:
     // {width, height, rgba}.
-    decodePicture,
+    decodePicture: (pic, scale) => files.picture(typeof pic === 'number' ? PICTURES[pic] : pic, scale),
     // Plays a recording's text back, as opening its file does; the promise
     // is broken, with the reason, when the recording cannot be played.
     play: (text, name = 'recording.rec') => {

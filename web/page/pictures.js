@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// The game's pictures as the page fetches them: packed files of opaque
+// lossless WebP, which the browser decodes to the exact pixels, a
+// picture's alpha as grey to the right of its colours. A picture is asked
+// for by its name and scale and comes as straight RGBA.
+'use strict';
+
+class VodevevizerPictures {
+  // Where each picture lies in the packed files. The build writes
+  // pack_pictures.js's pictures.json in here.
+  static LAYOUT = null;
+
+  #decoded = new Map();  // packed file -> the promise of its pixels
+
+  // A picture's exact pixels at a scale: {width, height, rgba}.
+  async picture(name, scale) {
+    const at = this.#where(name, scale);
+    const file = await this.#file(at.file);
+    const { width, height } = at;
+    const rgba = new Uint8Array(width * height * 4);
+    for (let y = 0; y < height; y++) {
+      const row = ((at.y + y) * file.width + at.x) * 4;
+      rgba.set(file.rgba.subarray(row, row + width * 4), y * width * 4);
+      if (!at.alpha) continue;
+      const alpha = ((at.alpha[1] + y) * file.width + at.alpha[0]) * 4;
+      for (let x = 0; x < width; x++) rgba[(y * width + x) * 4 + 3] = file.rgba[alpha + x * 4];
+    }
+    return { width, height, rgba };
+  }
+
+  // The game keeps its own copy: a file's pixels (tens of megabytes at 3x)
+  // need not stay.
+  forget(name, scale) {
+    this.#decoded.delete(this.#where(name, scale).file);
+  }
+
+  #where(name, scale) {
+    const at = VodevevizerPictures.LAYOUT[name]?.[scale];
+    if (!at) throw new Error(`no picture ${name} at ${scale}x`);
+    return at;
+  }
+
+  #file(file) {
+    if (!this.#decoded.has(file)) this.#decoded.set(file, VodevevizerPictures.#decode(file));
+    return this.#decoded.get(file);
+  }
+
+  // A packed file's pixels: its RGB (its alpha is always 255).
+  static async #decode(file) {
+    const url = `pictures/${file}`;
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    const bitmap = await createImageBitmap(await response.blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const { width, height } = bitmap;
+    const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
+    c.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    return { width, rgba: c.getImageData(0, 0, width, height).data };
+  }
+}
