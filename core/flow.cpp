@@ -165,7 +165,7 @@ void DeathFall(World& w)
         w.cmdStart.Visible = true;
 }
 
-bool AtRest(const World& w)
+bool Resting(const World& w)
 {
     return w.state.GameMode != kPlaying || (IsTrue(w.state.PlayerDead) && w.shpPlayer.Top >= kDeathFloor);
 }

@@ -41,7 +41,7 @@ void DeathFall(World& w);
 // True while a tick changes nothing anyone sees: before the first game, in
 // a pause, and once a dead face has come to rest. Such ticks still count;
 // a front end may run them in a batch instead of one at a time.
-bool AtRest(const World& w);
+bool Resting(const World& w);
 
 // Shows the Start button once a living player has dropped below the floor.
 void CheckFallenOut(World& w);

@@ -54,8 +54,8 @@ MainWindow::MainWindow(Options options)
     QMenu* game = menuBar()->addMenu(QStringLiteral("Game"));
     newGame_ = game->addAction(QStringLiteral("Start New Game"));
     exit_ = game->addAction(QStringLiteral("Exit"));
-    connect(newGame_, &QAction::triggered, this, [this] { Arm(host_.Command(Input::Kind::MenuStart, now_())); });
-    connect(exit_, &QAction::triggered, this, [this] { Arm(host_.Command(Input::Kind::MenuExit, now_())); });
+    connect(newGame_, &QAction::triggered, this, [this] { WakeIn(host_.Command(Input::Kind::MenuStart, now_())); });
+    connect(exit_, &QAction::triggered, this, [this] { WakeIn(host_.Command(Input::Kind::MenuExit, now_())); });
     // However a menu closes, the keys go back to the game.
     connect(game, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, &MainWindow::TakeKeyFocus); });
 
@@ -66,7 +66,7 @@ MainWindow::MainWindow(Options options)
     // A focused button would swallow the arrows and click on Space; Alt+S
     // still presses it.
     start_->setFocusPolicy(Qt::NoFocus);
-    connect(start_, &QPushButton::clicked, this, [this] { Arm(host_.Command(Input::Kind::Start, now_())); });
+    connect(start_, &QPushButton::clicked, this, [this] { WakeIn(host_.Command(Input::Kind::Start, now_())); });
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -124,7 +124,7 @@ void MainWindow::EnsureLoaded()
     const TickClock::Clock::time_point now = now_();
     const host::Host::NextWake next = host_.Load(atLoad, placement_.TwipsPerPixel(), now);
     placement_.Start(host_.frame().Geometry());
-    Arm(next);
+    WakeIn(next);
 }
 
 void MainWindow::Tick()
@@ -134,7 +134,7 @@ void MainWindow::Tick()
     EnsureLoaded();
     LookAtFrame();
     host_.Tick();
-    Arm(host_.NextWakeFrom(now_()));
+    WakeIn(host_.NextWakeFrom(now_()));
 }
 
 void MainWindow::Wake()
@@ -142,10 +142,10 @@ void MainWindow::Wake()
     if (closing_ || !host_.Loaded())
         return;
     LookAtFrame();
-    Arm(host_.Wake(now_()));
+    WakeIn(host_.Wake(now_()));
 }
 
-void MainWindow::Arm(host::Host::NextWake next)
+void MainWindow::WakeIn(host::Host::NextWake next)
 {
     if (closing_ || !autoTick_)
         return;
@@ -160,9 +160,9 @@ void MainWindow::LookAtFrame()
 {
     const WindowPlacement::Look look = placement_.LookAtFrame();
     if (look.held)
-        Arm(host_.FrameHeld(now_()));
+        WakeIn(host_.FrameHeld(now_()));
     else if (look.moved)
-        Arm(host_.FrameMoved(*look.moved, now_()));
+        WakeIn(host_.FrameMoved(*look.moved, now_()));
 }
 
 draw::ClientArea MainWindow::Area() const { return scene_->Area(); }
@@ -191,7 +191,7 @@ void MainWindow::OpenNotice(std::string_view text)
         if (closing_)
             return;
         TakeKeyFocus();
-        Arm(host_.NoticeClosed(now_()));
+        WakeIn(host_.NoticeClosed(now_()));
     });
     box->show();
 }
@@ -244,7 +244,7 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
     }
     e->accept();
     if (!closing_)
-        Arm(host_.KeyDown(code, e->timestamp(), now_()));
+        WakeIn(host_.KeyDown(code, e->timestamp(), now_()));
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e)
@@ -256,20 +256,20 @@ void MainWindow::keyReleaseEvent(QKeyEvent* e)
     }
     e->accept();
     if (!closing_)
-        Arm(host_.KeyUp(code, e->timestamp(), now_()));
+        WakeIn(host_.KeyUp(code, e->timestamp(), now_()));
 }
 
 void MainWindow::focusOutEvent(QFocusEvent* e)
 {
     if (!closing_)
-        Arm(host_.FocusLost(now_()));
+        WakeIn(host_.FocusLost(now_()));
     QMainWindow::focusOutEvent(e);
 }
 
 void MainWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !closing_)
-        Arm(host_.FocusLost(now_()));
+        WakeIn(host_.FocusLost(now_()));
     QMainWindow::changeEvent(e);
 }
 

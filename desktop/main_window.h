@@ -108,8 +108,9 @@ private:
     void Follow(const FrameGeometry& model) override;
     void Close() override;
 
-    // Sleeps until the host wants to be woken, if it does.
-    void Arm(host::Host::NextWake next);
+    // Sleeps until the host wants to be woken, if it does: the timer is
+    // set for it.
+    void WakeIn(host::Host::NextWake next);
     void LookAtFrame();
     void SetClientSize(QSize size);
     void TakeKeyFocus();

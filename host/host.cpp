@@ -13,7 +13,7 @@ Host::Host(Platform& platform, Options options)
     : platform_(platform),
       // A recording that replays shows its inputs on the beat, as they
       // were played.
-      scheduler_([this] { return Tick(); }, [this] { return !replaying_ && AtRest(world()); }),
+      scheduler_([this] { return Tick(); }, [this] { return !replaying_ && vz::Resting(world()); }),
       keys_([this](int code, bool down) { Take(down ? Input::KeyDown(code) : Input::KeyUp(code)); }),
       replay_(options.replay),
       closeAfter_(options.closeAfter)

@@ -5,8 +5,8 @@
 
 namespace vz::host {
 
-TickScheduler::TickScheduler(std::function<bool()> tick, std::function<bool()> atRest)
-    : tick_(std::move(tick)), atRest_(std::move(atRest))
+TickScheduler::TickScheduler(std::function<bool()> tick, std::function<bool()> worldResting)
+    : tick_(std::move(tick)), worldResting_(std::move(worldResting))
 {
 }
 
@@ -35,7 +35,7 @@ void TickScheduler::RunDue(TimePoint now)
 
 void TickScheduler::Shown(bool changed, const std::function<bool()>& restsAhead)
 {
-    if (restLeft_ == 0 && !changed && !atRest_() && restsAhead())
+    if (restLeft_ == 0 && !changed && !worldResting_() && restsAhead())
         restLeft_ = kRestAheadTicks;
 }
 

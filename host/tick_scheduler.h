@@ -29,8 +29,8 @@ public:
 
     // `tick` runs one tick (the inputs due before it included) and shows
     // it, and says whether ticks may go on (false once the game closes or
-    // waits); `atRest` says whether nothing can move now.
-    TickScheduler(std::function<bool()> tick, std::function<bool()> atRest);
+    // waits); `worldResting` says whether nothing can move now.
+    TickScheduler(std::function<bool()> tick, std::function<bool()> worldResting);
 
     // The first tick falls due one period after `now`.
     void Start(TimePoint now) { clock_.Start(now); }
@@ -62,7 +62,7 @@ public:
     void Shown(bool changed, const std::function<bool()>& restsAhead);
 
     // Whether ticks may run in batches now.
-    bool Resting() const { return atRest_() || restLeft_ > 0; }
+    bool Resting() const { return worldResting_() || restLeft_ > 0; }
     // How long the front end may sleep from `now`, in whole milliseconds.
     int WakeInMs(TimePoint now) const;
 
@@ -70,7 +70,7 @@ public:
 
 private:
     std::function<bool()> tick_;
-    std::function<bool()> atRest_;
+    std::function<bool()> worldResting_;
     TickClock clock_;
     int restLeft_ = 0;  // ticks ahead known to change nothing on screen
     bool batch_ = false;

@@ -40,8 +40,27 @@ licences() {
     [ -z "$missing" ] || { echo "FAIL: no SPDX-License-Identifier line in:"; echo "$missing"; return 1; }
 }
 
+# Includes run one way: the rules, then the drawing, then one game, then
+# the loop around it, then the programs; a folder includes only its own
+# files and those of the folders before it.
+layering() {
+    local dir allowed bad=""
+    for rule in "core climb combat powerups:core climb combat powerups" \
+                "draw:core climb combat powerups draw" \
+                "session:core climb combat powerups draw session" \
+                "host:core climb combat powerups draw session host"; do
+        for dir in ${rule%%:*}; do
+            allowed=$(echo "${rule#*:}" | sed 's/ /|/g')
+            bad+=$(grep -HnE '#include "[a-z_]+/' "$dir"/*.cpp "$dir"/*.h 2>/dev/null |
+                grep -vE "#include \"($allowed)/" || true)
+        done
+    done
+    [ -z "$bad" ] || { echo "FAIL: an include against the layers:"; echo "$bad"; return 1; }
+}
+
 release() {
     licences
+    layering
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=ON >/dev/null
     cmake --build build/release -j"$jobs"
     ctest --test-dir build/release --output-on-failure -j"$jobs"

@@ -301,7 +301,7 @@ TEST_F(WindowTest, TicksOfAWorldAtRestRunInABatchAndInputWaitsForThem)
 {
     constexpr auto kPeriod = TickClock::kPeriod;
     ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
-    ASSERT_TRUE(AtRest(w())) << "the title screen";
+    ASSERT_TRUE(Resting(w())) << "the title screen";
     clock.Advance(5 * kPeriod);
     win->Wake();
     EXPECT_EQ(win->ticks(), 5) << "all that fell due, at once";
@@ -312,7 +312,7 @@ TEST_F(WindowTest, TicksOfAWorldAtRestRunInABatchAndInputWaitsForThem)
     QTest::keyClick(handle(), Qt::Key_Space);
     EXPECT_EQ(win->ticks(), 8);
     ASSERT_EQ(w().state.GameMode, kPlaying) << "play behind the title";
-    ASSERT_FALSE(AtRest(w()));
+    ASSERT_FALSE(Resting(w()));
 
     // In play the beat is kept, never a burst.
     clock.Advance(3 * kPeriod);
@@ -335,7 +335,7 @@ TEST_F(WindowTest, TicksThatShowNothingNewRunInABatchAndInputWaitsForThem)
     win->Tick();  // the ball leaves the window, the Start button shows
     win->Tick();
     ASSERT_TRUE(win->startButton()->isVisible());
-    ASSERT_FALSE(AtRest(w())) << "still falling";
+    ASSERT_FALSE(Resting(w())) << "still falling";
     const std::int64_t t = win->ticks();
 
     clock.Advance(5 * kPeriod);
@@ -405,7 +405,7 @@ TEST_F(WindowTest, NoBatchHoldsBackATickThatShowsSomething)
 TEST_F(WindowTest, ARestingWindowWokenLateMakesUpEveryTick)
 {
     constexpr auto kPeriod = TickClock::kPeriod;
-    ASSERT_TRUE(AtRest(w())) << "the title screen";
+    ASSERT_TRUE(Resting(w())) << "the title screen";
     clock.Advance(20 * kPeriod);  // 312 ms: 62 ms late
     win->Wake();
     EXPECT_EQ(win->ticks(), 20);
@@ -420,7 +420,7 @@ TEST_F(WindowTest, AWindowDraggedWhileTheWorldRestsIsPutBackAtOnce)
 {
     constexpr auto kPeriod = TickClock::kPeriod;
     ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
-    ASSERT_TRUE(AtRest(w())) << "the title screen";
+    ASSERT_TRUE(Resting(w())) << "the title screen";
     const QRect base = frame();
     clock.Advance(5 * kPeriod);
     win->move(base.x() + 50, base.y());

@@ -194,7 +194,7 @@ TEST_F(RecordingTest, APlayingRecordingKeepsTheBeatOnTheTitleScreen)
     playback->frame = {5610, 12260, 9060};
     playback->events = {{6, {Input::Kind::Start}, 1}};
     auto win = Show({.replay = playback});
-    ASSERT_TRUE(AtRest(win->world()));
+    ASSERT_TRUE(Resting(win->world()));
     clock.Advance(5 * TickClock::kPeriod);
     win->Wake();
     win->Wake();

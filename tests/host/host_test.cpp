@@ -72,7 +72,7 @@ struct Hosted {
         w().state.PlayerDead = kTrue;
         w().shpPlayer.Top = w().imgPlayer.Top = 20000;
         w().state.SpeedY = 1;
-        ASSERT_FALSE(AtRest(w()));
+        ASSERT_FALSE(Resting(w()));
     }
     void Command(Input::Kind what) { host->Command(what, now); }
 

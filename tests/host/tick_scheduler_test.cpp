@@ -19,11 +19,11 @@ constexpr auto kPeriod = TickClock::kPeriod;
 // still, and shows every tick the scheduler lets it.
 struct FrontEnd {
     TimePoint now{seconds(100)};
-    bool atRest = false;
+    bool worldResting = false;
     bool restsAhead = false;
     int ticks = 0, shown = 0;
     std::vector<TimePoint> ranAt;
-    TickScheduler scheduler{[this] { return Tick(); }, [this] { return atRest; }};
+    TickScheduler scheduler{[this] { return Tick(); }, [this] { return worldResting; }};
 
     bool Tick()
     {
@@ -72,7 +72,7 @@ TEST(TickScheduler, AStillWorldRunsItsTicksInBatches)
     };
     for (const auto& c : cases) {
         FrontEnd f;
-        f.atRest = true;
+        f.worldResting = true;
         f.scheduler.Start(f.now);
         const int sleep = f.scheduler.WakeInMs(f.now);
         EXPECT_EQ(sleep, 250) << c.what;
@@ -86,14 +86,14 @@ TEST(TickScheduler, AStillWorldRunsItsTicksInBatches)
 TEST(TickScheduler, AnInputRunsTheTicksDueBeforeItAndTheNextComesOnTheBeat)
 {
     FrontEnd f;
-    f.atRest = true;
+    f.worldResting = true;
     f.scheduler.Start(f.now);
     const TimePoint t0 = f.now;
     f.now += milliseconds(100);  // an input comes 100 ms in: six ticks were due
     f.scheduler.RunDue(f.now);
     EXPECT_EQ(f.ticks, 6);
     f.scheduler.InputTaken();
-    f.atRest = false;  // say, the input started a game
+    f.worldResting = false;  // say, the input started a game
     EXPECT_LE(f.scheduler.WakeInMs(f.now), 16);
     f.Wake();
     EXPECT_EQ(f.ticks, 7);

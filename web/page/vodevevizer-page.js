@@ -36,7 +36,7 @@
   let timer = 0;          // the armed wake-up, if any
   let immediate = false;  // a wake-up posted to run at once
   let dpr = 1, twips = 0;
-  let running = false;    // the game is loaded and not closed
+  let open = false;       // the game is loaded and not closed
   const shown = { stage: '', start: null };  // what the page around the canvas shows
   const channel = new MessageChannel();
 
@@ -159,18 +159,18 @@
     if (shown.stage !== f.stage) ui.stage.style.backgroundColor = shown.stage = f.stage;
     if (ui.area.hidden) ui.area.hidden = false;
     const s = f.start;
-    const start = f.startShown ? `${s.left} ${s.top} ${s.width} ${s.height} ${running}` : '';
+    const start = f.startShown ? `${s.left} ${s.top} ${s.width} ${s.height} ${open}` : '';
     if (shown.start !== start) {
       shown.start = start;
       ui.start.hidden = !f.startShown;
       if (f.startShown) {
         Object.assign(ui.start.style, { left: `${s.left}px`, top: `${s.top}px`, width: `${s.width}px`, height: `${s.height}px` });
-        ui.start.disabled = !running;
+        ui.start.disabled = !open;
       }
     }
     if (f.noticeUp && !ui.notice.open) showNotice(M.UTF8ToString(M._vz_notice()));
     else if (!f.noticeUp && ui.notice.open) ui.notice.close();  // a recording's, closed by the game
-    if (f.closed) ended();
+    if (f.closed) closed();
     else if (!f.replaying && speed !== 1 && f.loaded) setSpeed(1);  // the player takes over
   }
 
@@ -186,10 +186,10 @@
 
   // Sleeps until the game wants to be woken (-1: until the page tells it
   // of something).
-  function arm(delay) {
+  function wakeIn(delay) {
     clearTimeout(timer);
     timer = 0;
-    if (delay < 0 || !running) return;
+    if (delay < 0 || !open) return;
     // At speed, a tick falls due sooner than a timer can fire.
     if (delay === 0 || (speed > 1 && delay / speed < 4)) {
       // At once, without the browser's minimum delay for chained timers.
@@ -205,11 +205,11 @@
   function wake() {
     timer = 0;
     immediate = false;
-    if (!running) return;
+    if (!open) return;
     if ((window.devicePixelRatio || 1) !== dpr) densityChanged();  // not every browser tells
     const delay = M._vz_wake(clock());
     show();
-    arm(delay);
+    wakeIn(delay);
   }
   channel.port1.onmessage = wake;
 
@@ -217,7 +217,7 @@
   // as the game says.
   function after(delay) {
     show();
-    arm(delay);
+    wakeIn(delay);
   }
 
   // --- the notice box -------------------------------------------------------
@@ -233,7 +233,7 @@
   // recording's box the game closes itself, after its delay.)
   function finishNotice() {
     if (ui.notice.open) ui.notice.close();
-    if (!M || !running || !facts().noticeUp) return;
+    if (!M || !open || !facts().noticeUp) return;
     after(M._vz_notice_closed(clock()));
   }
   $('notice-ok').addEventListener('click', (e) => {
@@ -246,9 +246,9 @@
   });
   ui.notice.addEventListener('close', finishNotice);
 
-  function ended() {
-    if (!running) return;
-    running = false;
+  function closed() {
+    if (!open) return;
+    open = false;
     clearTimeout(timer);
     menu.close();
     const how = params.has('ticks') ? `The game stopped after ${M._vz_ticks()} ticks.` : 'The game has ended.';
@@ -264,7 +264,7 @@
   }
 
   function onKey(e, down) {
-    if (!M || !running || noticeUp()) {
+    if (!M || !open || noticeUp()) {
       // The notice box lets every key go when it closes.
       return;
     }
@@ -282,7 +282,7 @@
 
   // Keys held when the page loses the keyboard are let go.
   function lostFocus() {
-    if (M && running) after(M._vz_focus_lost(clock()));
+    if (M && open) after(M._vz_focus_lost(clock()));
   }
   addEventListener('blur', lostFocus);
   document.addEventListener('visibilitychange', () => { if (document.hidden) lostFocus(); });
@@ -292,7 +292,7 @@
       await wantHowToPlay();
       howToPlay.done = true;
     }
-    if (!M || !running) return;
+    if (!M || !open) return;
     after(M._vz_command(what, clock()));
   }
 
@@ -363,7 +363,7 @@
   }
 
   async function begin(play) {
-    running = false;
+    open = false;
     clearTimeout(timer);
     if (ui.notice.open) ui.notice.close();
     menu.close();
@@ -399,7 +399,7 @@
     M._vz_load(innerWidth, clock());
     show();
     await rest;
-    running = true;
+    open = true;
     after(M._vz_next_wake(clock()));
     readyResolve();
   }
