@@ -237,26 +237,27 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 
 void MainWindow::keyPressEvent(QKeyEvent* e)
 {
-    const int code = GameKey(e->key());
-    if (code < 0) {
+    if (!GameKeyEvent(e, true))
         QMainWindow::keyPressEvent(e);
-        return;
-    }
-    e->accept();
-    if (!closing_)
-        WakeIn(host_.KeyDown(code, e->timestamp(), now_()));
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e)
 {
-    const int code = GameKey(e->key());
-    if (code < 0) {
+    if (!GameKeyEvent(e, false))
         QMainWindow::keyReleaseEvent(e);
-        return;
-    }
+}
+
+// A game key goes to the host, whatever holds the keyboard; false for any
+// other key.
+bool MainWindow::GameKeyEvent(QKeyEvent* e, bool down)
+{
+    const int code = GameKey(e->key());
+    if (code < 0)
+        return false;
     e->accept();
     if (!closing_)
-        WakeIn(host_.KeyUp(code, e->timestamp(), now_()));
+        WakeIn(down ? host_.KeyDown(code, e->timestamp(), now_()) : host_.KeyUp(code, e->timestamp(), now_()));
+    return true;
 }
 
 void MainWindow::focusOutEvent(QFocusEvent* e)

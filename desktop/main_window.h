@@ -112,6 +112,7 @@ private:
     // set for it.
     void WakeIn(host::Host::NextWake next);
     void LookAtFrame();
+    bool GameKeyEvent(QKeyEvent* e, bool down);
     void SetClientSize(QSize size);
     void TakeKeyFocus();
 
