@@ -15,7 +15,7 @@ namespace vz::bench {
 
 // The game's tick period, as the window's tick clock keeps it, and how near
 // to it an interval must come to count as on time.
-inline constexpr std::int64_t kTickPeriodNs = session::TickClock::kPeriod.count();
+inline constexpr std::int64_t kTickPeriodNs = host::TickClock::kPeriod.count();
 inline constexpr double kTickPeriodMs = double(kTickPeriodNs) / 1e6;
 inline constexpr double kOnTimeMs = 2.0;
 
