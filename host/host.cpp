@@ -41,7 +41,7 @@ Host::NextWake Host::Load(FrameGeometry live, int twipsPerPixel, TimePoint now)
         session_.Load(replay_->frame, replay_->twipsPerPixel);
     else
         session_.Load(live, twipsPerPixel);
-    replaying_ = session_.EventsLeft();
+    replaying_ = session_.EventsLeft() || (replay_ && replay_->length > 0);
     scheduler_.Start(now);
     if (closeAfter_ && *closeAfter_ <= 0) {
         Show();
@@ -167,6 +167,28 @@ Host::NextWake Host::NoticeClosed(TimePoint now)
     return Next();
 }
 
+Host::NextWake Host::TakeOver(TimePoint now)
+{
+    if (!Loaded() || closed_ || !replaying_)
+        return Next();
+    now_ = now;
+    HandOver();
+    scheduler_.InputTaken();  // the player's first tick on the beat
+    return Next();
+}
+
+// Keys the recording left held are let go, as inputs of this tick, so that
+// the game the player goes on with replays the same.
+void Host::HandOver()
+{
+    replaying_ = false;
+    session_.DropEvents();
+    const GameState& g = world().state;
+    for (const auto& [code, held] : {std::pair{kKeyLeft, g.LeftHeld}, {kKeyRight, g.RightHeld}, {kKeyUp, g.FireHeld}})
+        if (held)
+            Take(Input::KeyUp(code));
+}
+
 void Host::Close()
 {
     if (closed_)
@@ -233,11 +255,15 @@ bool Host::Tick()
             Take(Input::Reframe(g));
     }
     keys_.Flush();
+    // A recording that says how long it ran ends there, as the replay tool
+    // ends it; one that does not, once its events run out.
+    if (replaying_ && replay_->length && session_.Ticks() >= *replay_->length)
+        HandOver();
     if (replaying_ && !closed_) {
         if (!session_.DeliverDue())
             CloseGame();  // the recording's "Exit"
-        else if (!session_.EventsLeft())
-            replaying_ = false;  // the player takes over from here
+        else if (!replay_->length && !session_.EventsLeft())
+            HandOver();
     }
     if (closed_) {
         ticking_ = false;

@@ -101,6 +101,8 @@ public:
     NextWake FocusLost(TimePoint now);
     // The player closed the notice box.
     NextWake NoticeClosed(TimePoint now);
+    // The player stops a recording that replays and plays on from here.
+    NextWake TakeOver(TimePoint now);
     // The window closed: the recording says how long the game ran, and
     // nothing runs again.
     void Close();
@@ -137,6 +139,8 @@ private:
     // from the one shown.
     bool Show();
     bool RestsAhead();
+    // The recording is over, or stopped: the player has the game.
+    void HandOver();
     void CloseGame();
     NextWake Next() const { return NextWakeFrom(now_); }
 

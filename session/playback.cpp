@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "session/playback.h"
 
+#include <algorithm>
+
 #include "session/options.h"
 
 namespace vz::session {
@@ -25,6 +27,9 @@ bool ParsePlayback(std::string_view text, std::string_view name, Playback& out, 
     out.events = std::move(events);
     out.frame = options.Frame();
     out.twipsPerPixel = options.pixel;
+    out.length.reset();
+    if (std::find(header.begin(), header.end(), "--ticks") != header.end())
+        out.length = options.ticks;
     return true;
 }
 

@@ -3,6 +3,8 @@
 // browser page): its events, and the frame and density its header names.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,9 @@ struct Playback {
     std::vector<ScriptEvent> events;
     FrameGeometry frame;    // the recorded frame at load
     int twipsPerPixel = 0;  // the recorded screen's density; 0 for exact geometry
+    // How many ticks the recorded game ran, where the recording says it
+    // ("# ended after N ticks"); events from then on are never delivered.
+    std::optional<std::int64_t> length{};
 };
 
 // Reads a recording (or any script) named `name`. False, with one line in

@@ -73,6 +73,8 @@ public:
     long long Notices() const { return frame_.notices; }
     // Whether script events are still to come.
     bool EventsLeft() const { return next_ < events_.size(); }
+    // The script's events still to come are dropped: the player plays on.
+    void DropEvents() { next_ = events_.size(); }
 
 private:
     // The frame model: counts the notice boxes and lets the front end show

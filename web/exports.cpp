@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "core/flow.h"
+#include "core/numeric.h"
 #include "web/web_game.h"
 
 namespace {
@@ -26,8 +28,8 @@ EM_JS(void, DrawCaption, (const char* text, int fontPx, int width, int height, s
 });
 
 std::unique_ptr<WebGame> game;
-std::string errorText, recordingText, captionText;
-std::int32_t facts[17];
+std::string errorText, recordingText, captionText, traceText, digestText;
+std::int32_t facts[18];
 std::vector<std::int32_t> painted;
 
 WebGame::TimePoint At(double ms)
@@ -74,14 +76,18 @@ EMSCRIPTEN_KEEPALIVE const char* vz_picture_name(int picture)
 EMSCRIPTEN_KEEPALIVE int vz_fit_twips(int width, int height) { return WebGame::FitTwips(width, height); }
 
 // A new game: live, or replaying `script` (named `name`) when it is not
-// null; its trace kept or not; closed after `closeAfter` ticks unless that
-// is negative. 0 when the recording cannot be played, and vz_error() says
-// why.
+// null; of its trace `keepTrace` keeps nothing (0), the last lines and a
+// digest of all (1) or the whole trace (2); closed after `closeAfter`
+// ticks unless that is negative. 0 when the recording cannot be played,
+// and vz_error() says why.
 EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTrace, double closeAfter)
 {
     game.reset();
     WebGame::Options options;
-    options.keepTrace = keepTrace != 0;
+    if (keepTrace == 1)
+        options.trace = vz::web::TraceKeeper::Keep::Last;
+    else if (keepTrace == 2)
+        options.trace = vz::web::TraceKeeper::Keep::All;
     if (closeAfter >= 0 && std::isfinite(closeAfter))
         options.closeAfter = static_cast<std::int64_t>(closeAfter);
     if (script) {
@@ -140,6 +146,13 @@ EMSCRIPTEN_KEEPALIVE int vz_focus_lost(double ms) { return Sleep(game->Host().Fo
 
 EMSCRIPTEN_KEEPALIVE int vz_notice_closed(double ms) { return Sleep(game->Host().NoticeClosed(At(ms))); }
 
+// The player stops the recording that replays and plays on from here.
+EMSCRIPTEN_KEEPALIVE int vz_take_over(double ms) { return Sleep(game->Host().TakeOver(At(ms))); }
+
+// How many ticks the recording replayed runs, as far as it says: where it
+// says it ended, else its last event's tick; -1 without one.
+EMSCRIPTEN_KEEPALIVE double vz_replay_length() { return game ? double(game->ReplayLength()) : -1; }
+
 // The notice box's text while it is up, or null.
 EMSCRIPTEN_KEEPALIVE const char* vz_notice()
 {
@@ -150,7 +163,8 @@ EMSCRIPTEN_KEEPALIVE const char* vz_notice()
 // (logical pixels), [2] frame width, [3] height (device pixels), [4] the
 // Start button shown, [5..8] its left, top, width, height (logical pixels),
 // [9] closed, [10] a recording replaying, [11] resting, [12] loaded,
-// [13..15] the stage colour, [16] the notice box up.
+// [13..15] the stage colour, [16] the notice box up, [17] a game in play
+// (one that a pause would stop).
 EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_facts()
 {
     const WebGame& g = *game;
@@ -161,7 +175,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_facts()
                               h.world().cmdStart.Visible, start.left,   start.top,          start.width,
                               start.height,        h.Closed(),          h.Replaying(),      h.Resting(),
                               h.Loaded(),          shown.background.r,  shown.background.g, shown.background.b,
-                              h.NoticeUp()};
+                              h.NoticeUp(),        h.world().state.GameMode == vz::kPlaying &&
+                                                       !vz::IsTrue(h.world().state.PlayerDead)};
     std::copy(std::begin(f), std::end(f), facts);
     return facts;
 }
@@ -187,8 +202,26 @@ EMSCRIPTEN_KEEPALIVE const char* vz_recording()
     return recordingText.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* vz_trace() { return game ? game->Trace().data() : ""; }
-EMSCRIPTEN_KEEPALIVE double vz_trace_size() { return game ? double(game->Trace().size()) : 0; }
+// The trace kept: vz_trace_size() makes it a text and says its length in
+// bytes, vz_trace() where that text lies.
+EMSCRIPTEN_KEEPALIVE double vz_trace_size()
+{
+    traceText = game && game->Trace() ? game->Trace()->Text() : std::string();
+    return double(traceText.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* vz_trace() { return traceText.c_str(); }
+
+// How many trace lines were written in all, and the digest of them all:
+// 16 hex digits of FNV-1a 64.
+EMSCRIPTEN_KEEPALIVE double vz_trace_lines() { return game && game->Trace() ? double(game->Trace()->Lines()) : 0; }
+EMSCRIPTEN_KEEPALIVE const char* vz_trace_digest()
+{
+    char hex[17] = "";
+    if (game && game->Trace())
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(game->Trace()->Digest()));
+    digestText = hex;
+    return digestText.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE double vz_ticks() { return game ? double(game->Host().Ticks()) : 0; }
 

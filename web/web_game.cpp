@@ -19,10 +19,11 @@ int ToPixels(double twips, int twipsPerPixel)
 
 WebGame::WebGame(Options options, PageFrame::LabelInk ink)
     : replay_(std::move(options.replay)),
+      trace_(options.trace ? std::optional<TraceKeeper>(std::in_place, *options.trace) : std::nullopt),
       frame_(pictures_, std::move(ink)),
       host_(*this, {.replay = replay_ ? &*replay_ : nullptr,
                     .record = &recording_,
-                    .trace = options.keepTrace ? &trace_ : nullptr,
+                    .trace = trace_ ? &*trace_ : nullptr,
                     .closeAfter = options.closeAfter})
 {
 }
@@ -90,6 +91,15 @@ draw::DeviceRect WebGame::StartButton() const
     const int left = WholePixels(b.Left, twips_, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
     const int top = WholePixels(b.Top, twips_, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
     return {left, top, ToPixels(b.Width, twips_), ToPixels(b.Height, twips_)};
+}
+
+std::int64_t WebGame::ReplayLength() const
+{
+    if (!replay_)
+        return -1;
+    if (replay_->length)
+        return *replay_->length;
+    return replay_->events.empty() ? 0 : replay_->events.back().tick;
 }
 
 std::string WebGame::Recording() const

@@ -18,6 +18,7 @@
 #include "session/recording.h"
 #include "web/page_frame.h"
 #include "web/picture_store.h"
+#include "web/trace_keeper.h"
 
 namespace vz::web {
 
@@ -37,7 +38,8 @@ public:
     struct Options {
         // A recording (or any replay script) to replay in its own frame.
         std::optional<session::Playback> replay{};
-        bool keepTrace = false;
+        // What is kept of the trace, if anything.
+        std::optional<TraceKeeper::Keep> trace{};
         // The game closes after this many ticks.
         std::optional<std::int64_t> closeAfter{};
     };
@@ -68,6 +70,9 @@ public:
     // Start button within it.
     draw::ClientArea ViewArea() const { return Area(); }
     draw::DeviceRect StartButton() const;
+    // How many ticks the recording replayed runs, as far as it says; -1
+    // without one.
+    std::int64_t ReplayLength() const;
     // Whether the page's notice box should be open now.
     bool NoticeUp() const { return host_.NoticeUp(); }
 
@@ -79,7 +84,8 @@ public:
     // The recording so far; while the game goes on it ends with the ticks
     // run so far, as if it had closed now, so that it replays as it stands.
     std::string Recording() const;
-    const std::string& Trace() const { return trace_.text; }
+    // The trace kept, if any.
+    const TraceKeeper* Trace() const { return trace_ ? &*trace_ : nullptr; }
 
 private:
     draw::ClientArea Area() const override;
@@ -90,7 +96,8 @@ private:
     void Close() override {}
 
     std::optional<session::Playback> replay_;
-    session::StringSink recording_, trace_;
+    session::StringSink recording_;
+    std::optional<TraceKeeper> trace_;
     PictureStore pictures_;
     PageFrame frame_;
     host::Host host_;

@@ -15,6 +15,7 @@
 
 #include "core/flow.h"
 #include "core/rules.h"
+#include "session/script.h"
 
 namespace vz::host {
 namespace {
@@ -182,6 +183,45 @@ TEST(Host, ARecordingReplaysThenHandsOver)
     EXPECT_EQ(h.w().state.GameMode, kPlaying);
     h.host->KeyDown(kKeyLeft, 2, h.now);
     EXPECT_EQ(h.w().state.LeftHeld, 1);
+}
+
+// When a recording ends, the keys it left held are let go at that tick, as
+// inputs: the player starts with no key held, and the game recorded on
+// from there replays the same. A recording ends where it says it ended,
+// else once its events run out; the player may also stop it.
+TEST(Host, KeysARecordingLeftHeldAreLetGoWhenThePlayerTakesOver)
+{
+    const std::vector<session::ScriptEvent> events = {{0, {Input::Kind::Start}},
+                                             {0, {Input::Kind::Start}},
+                                             {3, Input::KeyDown(kKeyUp)},
+                                             {4, Input::KeyDown(kKeyRight)}};
+    const struct {
+        const char* what;
+        std::optional<std::int64_t> length;
+        std::int64_t stopAt;  // the player stops it after these ticks; 0: never
+        std::int64_t handOver;
+    } cases[] = {
+        {"a recording cut short", std::nullopt, 0, 4},
+        {"a recording that ran on", 9, 0, 9},
+        {"a recording the player stops", 1000, 6, 6},
+    };
+    for (const auto& c : cases) {
+        const session::Playback replay{events, {5610, 12260, 9060}, 15, c.length};
+        Hosted h({.replay = &replay});
+        while (h.host->Ticks() < c.handOver + 3) {
+            if (c.stopAt && h.host->Ticks() == c.stopAt)
+                h.host->TakeOver(h.now);
+            h.Sleep();
+        }
+        EXPECT_FALSE(h.host->Replaying()) << c.what;
+        EXPECT_EQ(h.w().state.FireHeld, 0) << c.what;
+        EXPECT_EQ(h.w().state.RightHeld, 0) << c.what;
+        for (const int key : {kKeyUp, kKeyRight}) {
+            std::string line = std::to_string(c.handOver);
+            line.append(" up ").append(std::to_string(key)).append(1, '\n');
+            EXPECT_NE(h.record.text.find(line), std::string::npos) << c.what << ": no " << line << h.record.text;
+        }
+    }
 }
 
 // A recording's notice box is seen for two seconds of the game's time, then

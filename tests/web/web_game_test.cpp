@@ -65,7 +65,8 @@ struct Page {
             EXPECT_TRUE(session::ParsePlayback(play, "recording", replay, error)) << error;
             options.replay = std::move(replay);
         }
-        options.keepTrace = trace;
+        if (trace)
+            options.trace = TraceKeeper::Keep::All;
         game = std::make_unique<WebGame>(std::move(options), Ink);
         game->View(15, 1);
         GivePictures(*game);
@@ -132,7 +133,7 @@ TEST(WebGame, WhatItRecordsReplaysToItsOwnTrace)
     // Saved mid-game: it replays as it stands.
     const std::string midway = page.game->Recording();
     ASSERT_NE(midway.find("# ended after " + std::to_string(page.host().Ticks()) + " ticks\n"), std::string::npos);
-    EXPECT_EQ(test::ReplayRecording(midway), page.game->Trace());
+    EXPECT_EQ(test::ReplayRecording(midway), page.game->Trace()->Text());
 
     page.Click(Input::Kind::MenuExit);
     EXPECT_TRUE(page.host().Closed());
@@ -141,7 +142,7 @@ TEST(WebGame, WhatItRecordsReplaysToItsOwnTrace)
     EXPECT_EQ(page.host().Ticks(), ticks) << "no tick after Exit";
     const std::string recording = page.game->Recording();
     EXPECT_EQ(test::Lines(recording).back(), "# ended after " + std::to_string(ticks) + " ticks");
-    EXPECT_EQ(test::ReplayRecording(recording), page.game->Trace());
+    EXPECT_EQ(test::ReplayRecording(recording), page.game->Trace()->Text());
 }
 
 TEST(WebGame, TheNoticeBoxHoldsTheTicksAndLetsEveryKeyGo)
@@ -164,7 +165,7 @@ TEST(WebGame, TheNoticeBoxHoldsTheTicksAndLetsEveryKeyGo)
     EXPECT_GT(page.host().Ticks(), held) << "the ticks go on after OK";
     EXPECT_EQ(page.Field(&GameState::LeftHeld), 1);
     page.Click(Input::Kind::MenuExit);
-    EXPECT_EQ(test::ReplayRecording(page.game->Recording()), page.game->Trace());
+    EXPECT_EQ(test::ReplayRecording(page.game->Recording()), page.game->Trace()->Text());
 }
 
 // The frame painted change by change, tick after tick, is the frame painted
