@@ -180,7 +180,7 @@ TEST_F(RecordingTest, ThePlayerTakesOverWhenTheRecordingEnds)
     EXPECT_EQ(win->frameModel().Geometry(), playback->frame) << "the recorded frame, not this screen's";
     for (int i = 0; i < 4; ++i)
         win->Tick();
-    EXPECT_EQ(win->world().state.LeftHeld, 1);
+    EXPECT_EQ(win->world().state.LeftHeld, 0) << "the key the recording held is let go as it hands over";
     EXPECT_FALSE(win->replaying());
     Key(*win, QEvent::KeyPress, Qt::Key_Space, 5);
     EXPECT_EQ(win->world().state.GameMode, kPaused);
