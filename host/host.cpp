@@ -139,13 +139,32 @@ Host::NextWake Host::FrameHeld(TimePoint now)
     return Next();
 }
 
+Host::NextWake Host::Leaned(Lean source, double value, TimePoint now)
+{
+    if (!Loaded() || closed_ || noticeUp_)
+        return Next();
+    Steering& s = source == Lean::Tilt ? tilt_ : stick_;
+    s.Lean(value, [&](int code, bool down) {
+        ++leanStamp_;
+        down ? KeyDown(code, leanStamp_, now) : KeyUp(code, leanStamp_, now);
+    });
+    return Next();
+}
+
 Host::NextWake Host::FocusLost(TimePoint now)
 {
     if (!Loaded() || closed_ || noticeUp_)
         return Next();  // the box lets every key go as it closes
     now_ = now;
-    keys_.ReleaseAll();
+    LetGoOfKeys();
     return Next();
+}
+
+void Host::LetGoOfKeys()
+{
+    keys_.ReleaseAll();
+    tilt_.Forget();
+    stick_.Forget();
 }
 
 Host::NextWake Host::NoticeClosed(TimePoint now)
@@ -158,7 +177,7 @@ Host::NextWake Host::NoticeClosed(TimePoint now)
     // hands were on the box: no key stays held. A command whose ticks
     // opened the box is taken now.
     scheduler_.Resync(now);
-    keys_.ReleaseAll();
+    LetGoOfKeys();
     if (afterNotice_) {
         const Input in = *afterNotice_;
         afterNotice_.reset();

@@ -21,6 +21,7 @@
 #include "core/world.h"
 #include "draw/draw_list.h"
 #include "host/key_filter.h"
+#include "host/steering.h"
 #include "host/tick_scheduler.h"
 #include "session/playback.h"
 #include "session/recording.h"
@@ -97,6 +98,11 @@ public:
     // heard, but the ticks keep the beat so that its release is seen soon.
     NextWake FrameMoved(FrameGeometry frame, TimePoint now);
     NextWake FrameHeld(TimePoint now);
+    // Something that leans steers: the device tilted (degrees, left
+    // negative) or a stick pushed (-1 to 1); Left and Right are pressed and
+    // let go as the lean says (host/steering.h).
+    enum class Lean { Tilt, Stick };
+    NextWake Leaned(Lean source, double value, TimePoint now);
     // The front end lost the keyboard: every key held is let go.
     NextWake FocusLost(TimePoint now);
     // The player closed the notice box.
@@ -141,6 +147,8 @@ private:
     bool RestsAhead();
     // The recording is over, or stopped: the player has the game.
     void HandOver();
+    // Every key held is let go, leans included.
+    void LetGoOfKeys();
     void CloseGame();
     NextWake Next() const { return NextWakeFrom(now_); }
 
@@ -148,6 +156,8 @@ private:
     session::Session session_;
     TickScheduler scheduler_;
     KeyFilter keys_;
+    Steering tilt_{Steering::kTilt}, stick_{Steering::kStick};
+    std::uint64_t leanStamp_ = std::uint64_t(1) << 62;  // apart from any real key's
     const session::Playback* replay_;
     std::optional<std::int64_t> closeAfter_;
     TimePoint now_{};  // of the door the host is in

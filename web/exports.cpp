@@ -142,6 +142,14 @@ EMSCRIPTEN_KEEPALIVE int vz_command(int what, double ms)
     return Sleep(game->Host().Command(kinds[what], At(ms)));
 }
 
+// The device tilted sideways (degrees, left negative; kind 0) or a game
+// pad's stick pushed (-1 to 1; kind 1): Left and Right as keys.
+EMSCRIPTEN_KEEPALIVE int vz_lean(int kind, double value, double ms)
+{
+    const auto source = kind == 0 ? vz::host::Host::Lean::Tilt : vz::host::Host::Lean::Stick;
+    return Sleep(game->Host().Leaned(source, value, At(ms)));
+}
+
 EMSCRIPTEN_KEEPALIVE int vz_focus_lost(double ms) { return Sleep(game->Host().FocusLost(At(ms))); }
 
 EMSCRIPTEN_KEEPALIVE int vz_notice_closed(double ms) { return Sleep(game->Host().NoticeClosed(At(ms))); }

@@ -260,6 +260,35 @@ TEST(Host, ABatchIsShownOnceAtItsEnd)
     EXPECT_EQ(h.platform.areasAsked, asked + 1);
 }
 
+// A tilt steers as the arrows do, recorded as key presses and releases at
+// the ticks they came, and a lean held when the keyboard is lost is let go
+// like a key and pressed again by the next lean.
+TEST(Host, ALeanSteersAsTheArrowsDo)
+{
+    Hosted h;
+    h.Command(Input::Kind::Start);
+    h.Command(Input::Kind::Start);
+    h.host->Leaned(Host::Lean::Tilt, 15, h.now);
+    EXPECT_EQ(h.w().state.RightHeld, 1);
+    h.Sleep();
+    h.host->Leaned(Host::Lean::Tilt, 7, h.now);  // still leaning: held
+    h.Sleep();
+    EXPECT_EQ(h.w().state.RightHeld, 1);
+    h.host->Leaned(Host::Lean::Tilt, 2, h.now);
+    h.Sleep();
+    EXPECT_EQ(h.w().state.RightHeld, 0);
+    h.host->Leaned(Host::Lean::Stick, -0.9, h.now);
+    EXPECT_EQ(h.w().state.LeftHeld, 1);
+    h.host->FocusLost(h.now);
+    h.Sleep();
+    EXPECT_EQ(h.w().state.LeftHeld, 0);
+    h.host->Leaned(Host::Lean::Stick, -0.95, h.now);
+    EXPECT_EQ(h.w().state.LeftHeld, 1) << "pressed again after the keyboard came back";
+    EXPECT_NE(h.record.text.find("down 39\n"), std::string::npos);
+    EXPECT_NE(h.record.text.find("up 39\n"), std::string::npos);
+    EXPECT_NE(h.record.text.find("down 37\n"), std::string::npos);
+}
+
 TEST(Host, AFrameMovedByTheDesktopIsHeardAtTheNextTick)
 {
     Hosted h;
