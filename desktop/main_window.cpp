@@ -59,7 +59,9 @@ MainWindow::MainWindow(Options options)
     // However a menu closes, the keys go back to the game.
     connect(game, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, &MainWindow::TakeKeyFocus); });
 
-    scene_ = new SceneView(*this, world(), images_, [this] { return placement_.TwipsPerPixel(); });
+    scene_ = new SceneView(
+        *this, world(), [this]() -> const DrawList& { return host_.Shown(); }, images_,
+        [this] { return placement_.TwipsPerPixel(); });
     setCentralWidget(scene_);
 
     start_ = new QPushButton(QString::fromStdString(world().cmdStart.Caption), scene_);

@@ -6,9 +6,14 @@
 
 namespace vz::desktop {
 
-SceneView::SceneView(QWidget& parent, const World& world, const SceneImages& images,
-                     std::function<int()> twipsPerPixel)
-    : QWidget(&parent), world_(world), images_(images), twipsPerPixel_(std::move(twipsPerPixel)), damage_(images)
+SceneView::SceneView(QWidget& parent, const World& world, std::function<const DrawList&()> shown,
+                     const SceneImages& images, std::function<int()> twipsPerPixel)
+    : QWidget(&parent),
+      world_(world),
+      shown_(std::move(shown)),
+      images_(images),
+      twipsPerPixel_(std::move(twipsPerPixel)),
+      damage_(images)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);  // the scene covers every pixel
     setFocusPolicy(Qt::NoFocus);
@@ -27,7 +32,13 @@ void SceneView::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     p.setClipRegion(e->region());  // the scene skips whatever lies outside
-    PaintScene(p, world_, images_, size(), twipsPerPixel_());
+    // The frame last shown is the world's as it is, unless the window took
+    // another size or density since.
+    const DrawList& shown = shown_();
+    if (shown.client == Area())
+        PaintDrawList(p, shown, images_);
+    else
+        PaintScene(p, world_, images_, size(), twipsPerPixel_());
 }
 
 }  // namespace vz::desktop

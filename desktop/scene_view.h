@@ -16,8 +16,10 @@ namespace vz::desktop {
 
 class SceneView final : public QWidget {
 public:
-    // `world` is what is painted; `twipsPerPixel` the window's density.
-    SceneView(QWidget& parent, const World& world, const SceneImages& images, std::function<int()> twipsPerPixel);
+    // `world` is what is painted, `shown` the frame of it last shown;
+    // `twipsPerPixel` the window's density.
+    SceneView(QWidget& parent, const World& world, std::function<const DrawList&()> shown, const SceneImages& images,
+              std::function<int()> twipsPerPixel);
 
     // The client area the frame is drawn into now.
     ClientArea Area() const;
@@ -30,6 +32,7 @@ protected:
 
 private:
     const World& world_;
+    std::function<const DrawList&()> shown_;
     const SceneImages& images_;
     std::function<int()> twipsPerPixel_;
     SceneDamage damage_;
