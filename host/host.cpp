@@ -274,14 +274,13 @@ bool Host::Tick()
             Take(Input::Reframe(g));
     }
     keys_.Flush();
-    // A recording that says how long it ran ends there, as the replay tool
-    // ends it; one that does not, once its events run out.
-    if (replaying_ && replay_->length && session_.Ticks() >= *replay_->length)
-        HandOver();
+    // A recording that says how long its game ran ends there, with the
+    // inputs of that tick (its "Exit", say); one that does not, once its
+    // events run out.
     if (replaying_ && !closed_) {
         if (!session_.DeliverDue())
             CloseGame();  // the recording's "Exit"
-        else if (!replay_->length && !session_.EventsLeft())
+        else if (replay_->length ? session_.Ticks() >= *replay_->length : !session_.EventsLeft())
             HandOver();
     }
     if (closed_) {
