@@ -224,6 +224,19 @@ TEST(Host, KeysARecordingLeftHeldAreLetGoWhenThePlayerTakesOver)
     }
 }
 
+// A recording ends with the inputs of its last tick: its Exit closes the
+// game as it closed the recorded one.
+TEST(Host, ARecordingsExitAtItsLastTickClosesTheGame)
+{
+    const session::Playback replay{{{0, {Input::Kind::Start}}, {7, {Input::Kind::MenuExit}}}, {5610, 12260, 9060}, 15, 7};
+    Hosted h({.replay = &replay});
+    for (int i = 0; i < 20 && !h.host->Closed(); ++i)
+        h.Sleep();
+    EXPECT_TRUE(h.host->Closed());
+    EXPECT_EQ(h.host->Ticks(), 7);
+    EXPECT_EQ(h.platform.closes, 1);
+}
+
 // A recording's notice box is seen for two seconds of the game's time, then
 // closes by itself; the front end's box is closed for it.
 TEST(Host, ARecordingsNoticeClosesByItself)
