@@ -348,6 +348,33 @@ for m in empty:"an empty page" ball:"a bare canvas of the game's size, a ball mo
     "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f') %" "–"
 done
 
+# ---- the page against its floor, in turns --------------------------------
+
+# A fresh browser for each sample; in each round the bare canvas, the keyed
+# game and the climb, in Chromium and Firefox: ratios of the same round.
+echo "== The page against a bare canvas, in turns (Chromium and Firefox)" >&2
+scripts/deps.sh web-engines >/dev/null
+[ -d tests/web/engines/node_modules ] || (cd tests/web/engines && npm ci --no-audit --no-fund >/dev/null)
+VZ_ENGINES=${VZ_BENCH_ENGINES:-chromium,firefox} node bench/web_turns.js build/web/site "$out/page-play.script" \
+  "${VZ_BENCH_ROUNDS:-6}" >"$out/web-turns.json"
+tj() { jq -r "$1" "$out/web-turns.json"; }
+for e in $(tj '.result | keys[]'); do
+  for m in keys:"a game played by keys" climb:"the golden climb (the area widening 366 to 459 px)"; do
+    med=$(tj ".result.$e.${m%%:*}.ratio.median"); lo=$(tj ".result.$e.${m%%:*}.ratio.spread[0]")
+    hi=$(tj ".result.$e.${m%%:*}.ratio.spread[1]")
+    row "page in $e, ${m#*:}: CPU over the bare canvas's, same round" "≤ 1.2" "$(fmt "$med" '%.2f')" \
+      "$(fmt "$lo" '%.2f')–$(fmt "$hi" '%.2f'); $(fmt "$(tj ".result.$e.${m%%:*}.cpu.median")" '%.1f') % against $(fmt "$(tj ".result.$e.ball.cpu.median")" '%.1f') %" \
+      "$(verdict "$med" le 1.2)"
+  done
+  row "page in $e: first frame, from navigation" "≤ 300 ms" "$(fmt "$(tj ".result.$e.keys.firstFrame.median")" '%.0f ms')" \
+    "$(fmt "$(tj ".result.$e.keys.firstFrame.spread[0]")" '%.0f')–$(fmt "$(tj ".result.$e.keys.firstFrame.spread[1]")" '%.0f') ms" \
+    "$(verdict "$(tj ".result.$e.keys.firstFrame.median")" le 300)"
+done
+if [ "$(tj '.result.chromium.climb.layouts.median // empty')" != "" ]; then
+  row "page in chromium, the climb: layouts / style recalculations / canvas uploads in 10 s" "(≤ the widenings)" \
+    "$(tj '.result.chromium.climb.layouts.median') / $(tj '.result.chromium.climb.styles.median') / $(tj '.result.chromium.climb.puts.median')" "–" "–"
+fi
+
 # ---- the table -----------------------------------------------------------
 
 {

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// The page's CPU in play against its floor, measured in turns: in each
+// round, for each browser engine, a fresh browser for each sample, one
+// after the other:
+//   - ball: a bare canvas of the game's size whose one ball moves every
+//     tick (what the engine costs any page drawn on a canvas);
+//   - keys: the bench player's game, played back at 64 ticks a second
+//     (what the same keys would cost);
+//   - climb: the golden climb-and-kills, a fast climb that widens the play
+//     area from 366 to 459 px.
+// The CPU of the browser's whole process tree is read from /proc over 10 s;
+// a ratio is a sample over the ball of the same round and engine. In
+// Chromium the climb also counts layouts, style recalculations and canvas
+// uploads (putImageData). Each sample also gives the page's first frame.
+// Prints one JSON object.
+//   node bench/web_turns.js SITE PLAYED_SCRIPT [ROUNDS]
+// VZ_ENGINES=chromium,firefox,webkit picks the engines (the first two by
+// default); Firefox needs tests/web/engines' npm packages installed.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+
+const { Browser } = require('../tests/web/cdp.js');
+
+const root = path.resolve(__dirname, '..');
+const [site, played, roundsArg] = process.argv.slice(2);
+const rounds = Number(roundsArg || 6);
+const engines = (process.env.VZ_ENGINES || 'chromium,firefox').split(',');
+const hz = 100;  // clock ticks a second in /proc/PID/stat
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const spread = (v) => [Math.min(...v), Math.max(...v)];
+
+// User and system clock ticks of `pid` and every process below it.
+function treeTicks(pid) {
+  const children = new Map();
+  const ticks = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const ppid = Number(f[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(d));
+      ticks.set(Number(d), Number(f[11]) + Number(f[12]));
+    } catch { /* gone meanwhile */ }
+  }
+  let total = 0;
+  const walk = (p) => {
+    total += ticks.get(p) || 0;
+    for (const c of children.get(p) || []) walk(c);
+  };
+  walk(pid);
+  return total;
+}
+
+const BALL = `<!DOCTYPE html><body style="margin:0">
+<canvas id="c" width="366" height="780" style="position:absolute;left:200px;top:29px"></canvas><script>
+const c = document.getElementById('c').getContext('2d', { alpha: false });
+const img = new ImageData(366, 780);
+for (let i = 0; i < img.data.length; i += 4) img.data.set([0, 255, 255, 255], i);
+c.putImageData(img, 0, 0);
+const t0 = performance.now();
+let n = 0, x = 0;
+const disc = (at, rgb) => { for (let y = 300; y < 333; y++) for (let i = 0; i < 33; i++) img.data.set(rgb, (y * 366 + at + i) * 4); };
+function tick() {
+  const was = x;
+  x = (x + 3) % 330;
+  disc(was, [0, 255, 255, 255]);
+  disc(x, [255, 0, 0, 255]);
+  c.putImageData(img, 0, 0, was, 300, 36, 33);
+  n++;
+  setTimeout(tick, Math.max(0, t0 + n * 15.625 - performance.now()));
+}
+tick();
+</script></body>`;
+
+// Each engine: launch() resolves with { pid, open(url), close() }, and a
+// page { evaluate(expression), metrics() }.
+const ENGINES = {
+  async chromium() {
+    const b = await Browser.launch();
+    return {
+      pid: b.proc.pid,
+      async open(url) {
+        const page = await b.newPage({ width: 800, height: 900, ratio: 1 });
+        await page.goto(url);
+        await page.send('Performance.enable');
+        return {
+          evaluate: (e) => page.evaluate(e),
+          async metrics() {
+            const { metrics } = await page.send('Performance.getMetrics');
+            return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+          },
+        };
+      },
+      close: () => b.close(),
+    };
+  },
+  async firefox() {
+    const puppeteer = require(path.join(root, 'tests/web/engines/node_modules/puppeteer-core'));
+    const b = await puppeteer.launch({
+      browser: 'firefox', executablePath: process.env.VZ_FIREFOX || '/usr/bin/firefox-esr', headless: true,
+      extraPrefsFirefox: { 'dom.min_background_timeout_value': 0, 'dom.timeout.enable_budget_timer_throttling': false },
+    });
+    return {
+      pid: b.process().pid,
+      async open(url) {
+        const page = await b.newPage();
+        await page.setViewport({ width: 800, height: 900, deviceScaleFactor: 1 });
+        await page.goto(url);
+        return { evaluate: (e) => page.evaluate(e), metrics: async () => null };
+      },
+      close: () => b.close(),
+    };
+  },
+  async webkit() {
+    const { WebKit } = require('../tests/web/engines/webdriver.js');
+    const w = await WebKit.launch();
+    return {
+      pid: w.driver.pid,
+      async open(url) {
+        await w.goto(url);
+        return { evaluate: (e) => w.evaluate(e), metrics: async () => null };
+      },
+      close: () => w.close(),
+    };
+  },
+};
+
+// Counts the page's canvas uploads from now on.
+const COUNT_PUTS = `(() => {
+  window.putsSeen = 0;
+  const c = document.getElementById('scene').getContext('2d');
+  const put = c.putImageData.bind(c);
+  c.putImageData = (...a) => { window.putsSeen++; put(...a); };
+})()`;
+
+async function sample(engine, url, isPage) {
+  const browser = await ENGINES[engine]();
+  try {
+    const page = await browser.open(url);
+    if (isPage) {
+      for (let i = 0; i < 200 && !(await page.evaluate('!!window.vodevevizer')); i++) await sleep(50);
+      await page.evaluate('window.vodevevizer.ready');
+    }
+    await sleep(2000);
+    if (isPage) await page.evaluate(COUNT_PUTS);
+    const m0 = await page.metrics();
+    const c0 = treeTicks(browser.pid);
+    const t0 = Date.now();
+    await sleep(10000);
+    const c1 = treeTicks(browser.pid);
+    const seconds = (Date.now() - t0) / 1000;
+    const m1 = await page.metrics();
+    const out = { cpu: (100 * (c1 - c0)) / hz / seconds };
+    if (isPage) {
+      out.firstFrame = await page.evaluate('window.vodevevizer.firstFrame()');
+      out.puts = await page.evaluate('window.putsSeen');
+      out.ticks = await page.evaluate('window.vodevevizer.ticks()');
+    }
+    if (m0 && m1) {
+      out.layouts = m1.LayoutCount - m0.LayoutCount;
+      out.styles = m1.RecalcStyleCount - m0.RecalcStyleCount;
+    }
+    return out;
+  } finally {
+    await browser.close();
+    await sleep(500);
+  }
+}
+
+async function main() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-web-turns-'));
+  fs.writeFileSync(path.join(dir, 'ball.html'), BALL);
+  fs.copyFileSync(played, path.join(dir, 'keys.rec'));
+  fs.copyFileSync(path.join(root, 'tests/golden/climb-and-kills.script'), path.join(dir, 'climb.rec'));
+  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', dir],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
+    const m = /on (http:\/\/\S+)/.exec(String(d));
+    if (m) resolve(m[1]);
+  }));
+  const at = `${base}${path.basename(dir)}`;
+  const samples = {
+    ball: [`${at}/ball.html`, false],
+    keys: [`${base}?trace=0&play=/${path.basename(dir)}/keys.rec`, true],
+    climb: [`${base}?trace=0&play=/${path.basename(dir)}/climb.rec`, true],
+  };
+  const raw = {};
+  try {
+    for (let round = 0; round < rounds; round++) {
+      for (const engine of engines) {
+        raw[engine] ??= {};
+        for (const [name, [url, isPage]] of Object.entries(samples)) {
+          (raw[engine][name] ??= []).push(await sample(engine, url, isPage));
+          process.stderr.write(`round ${round + 1} ${engine} ${name}: ${raw[engine][name].at(-1).cpu.toFixed(2)} %\n`);
+        }
+      }
+    }
+  } finally {
+    server.kill();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  const result = {};
+  for (const [engine, byName] of Object.entries(raw)) {
+    const r = (result[engine] = {});
+    for (const [name, list] of Object.entries(byName)) {
+      r[name] = {};
+      for (const key of Object.keys(list[0])) {
+        const v = list.map((s) => s[key]);
+        r[name][key] = { median: median(v), spread: spread(v) };
+      }
+      if (name !== 'ball') {
+        const ratios = list.map((s, i) => s.cpu / byName.ball[i].cpu);
+        r[name].ratio = { median: median(ratios), spread: spread(ratios) };
+      }
+    }
+  }
+  console.log(JSON.stringify({ rounds, result, raw }));
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
