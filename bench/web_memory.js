@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// The page's memory over a long game played back fast: the resident memory
+// of all of Chromium, from /proc, every two seconds while a recording plays
+// at `?speed=64` with the trace the page keeps by default (its last lines
+// and a digest), until the recording ends or SECONDS pass. Flat is the goal:
+// nothing kept grows with the game's length.
+// Prints one JSON object: the samples (seconds, ticks, MiB) and the rise.
+//   node bench/web_memory.js SITE RECORDING [SECONDS]
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+
+const { Browser } = require('../tests/web/cdp.js');
+
+const [site, recording, secondsArg] = process.argv.slice(2);
+const seconds = Number(secondsArg || 120);
+const root = path.resolve(__dirname, '..');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Resident kilobytes of `pid` and every process below it.
+function treeRssKiB(pid) {
+  const children = new Map();
+  const rss = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const status = fs.readFileSync(`/proc/${d}/status`, 'utf8');
+      const ppid = Number(/^PPid:\s+(\d+)/m.exec(status)[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(d));
+      const m = /^VmRSS:\s+(\d+)/m.exec(status);
+      rss.set(Number(d), m ? Number(m[1]) : 0);
+    } catch { /* gone meanwhile */ }
+  }
+  let total = 0;
+  const walk = (p) => {
+    total += rss.get(p) || 0;
+    for (const c of children.get(p) || []) walk(c);
+  };
+  walk(pid);
+  return total;
+}
+
+async function main() {
+  const dir = path.dirname(path.resolve(recording));
+  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', dir],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
+    const m = /on (http:\/\/\S+)/.exec(String(d));
+    if (m) resolve(m[1]);
+  }));
+  const browser = await Browser.launch();
+  const samples = [];
+  try {
+    const page = await browser.newPage({ width: 800, height: 900, ratio: 1 });
+    await page.goto(`${base}?speed=64&play=/${path.basename(dir)}/${path.basename(recording)}`);
+    await page.waitUntil('window.vodevevizer && window.vodevevizer.state() && window.vodevevizer.state().loaded');
+    const t0 = Date.now();
+    for (;;) {
+      const s = await page.evaluate('({ ticks: window.vodevevizer.ticks(), state: window.vodevevizer.state() })');
+      samples.push({ seconds: (Date.now() - t0) / 1000, ticks: s.ticks, mib: treeRssKiB(browser.proc.pid) / 1024 });
+      if (!s.state.playing || s.state.closed || Date.now() - t0 > seconds * 1000) break;
+      await sleep(2000);
+    }
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  const settled = samples.filter((s) => s.seconds >= 4);
+  const mib = settled.map((s) => s.mib);
+  console.log(JSON.stringify({
+    samples,
+    ticks: samples.at(-1).ticks,
+    settledMiB: settled.length ? settled[0].mib : null,
+    peakMiB: Math.max(...mib),
+    lastMiB: samples.at(-1).mib,
+  }));
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
