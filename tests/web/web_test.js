@@ -98,7 +98,7 @@ test('the page plays every golden recording to the replay tool\'s trace, byte fo
   for (const file of fs.readdirSync(golden).filter((f) => f.endsWith('.script')).sort()) {
     const script = fs.readFileSync(path.join(golden, file), 'utf8');
     const n = /^# ended after (\d+) ticks$/m.exec(script)[1];
-    const page = await openPage(`?play=/golden/${file}&speed=64&ticks=${n}`);
+    const page = await openPage(`?play=/golden/${file}&speed=64&ticks=${n}&trace=all`);
     await page.waitUntil('window.vodevevizer.state().closed', { what: `the end of ${file}`, timeoutMs: 120000 });
     const trace = await page.evaluate('window.vodevevizer.traceText()');
     const want = replay(path.join(golden, file));
@@ -230,7 +230,7 @@ test('the how-to-play sheet comes when the player stirs and shows on the first S
 });
 
 test('keys reach the game after the menu; a held key is let go when the page loses the keyboard; Exit; the recording replays, and plays in the window, to the page\'s trace', async () => {
-  const page = await openPage('?trace');
+  const page = await openPage('?trace=all');
   const held = async (field, value) => {
     const states = await traceStates(page);
     return states[states.length - 1].state[field] === value;
@@ -305,7 +305,7 @@ test('keys reach the game after the menu; a held key is let go when the page los
 test('the notice box holds the ticks, takes no game keys, and the keys reach the game after it', async () => {
   // A recording whose ring is taken after its last input: the box then
   // waits for the player.
-  const page = await openPage('?play=/desktop/ring-notice.rec&speed=64');
+  const page = await openPage('?play=/desktop/ring-notice.rec&speed=64&trace=all');
   await page.waitUntil('window.vodevevizer.state().notice', { what: 'the notice box', timeoutMs: 120000 });
   const s = await state(page);
   assert.strictEqual(s.notice, 'You are now temporarily invincible to monsters and their weapons.');

@@ -18,34 +18,42 @@ class VodevevizerCanvas {
     this.#context = canvas.getContext('2d', { alpha: false });
   }
 
+  // The room the game has in the window, in CSS pixels: all of it below
+  // the bar.
+  room() {
+    const page = document.documentElement;
+    return { width: page.clientWidth, height: Math.max(0, page.clientHeight - this.#barHeight()) };
+  }
+
   // The game area centred under the bar, on whole device pixels so that
-  // each canvas pixel is one device pixel; `f` the module's facts.
+  // each canvas pixel is one device pixel; `f` the module's facts. Wider
+  // than the window, it starts at the left edge and the page scrolls.
   place(f, dpr) {
     const snap = (v) => Math.round(v * dpr) / dpr;
     const width = f.deviceWidth / dpr, height = f.deviceHeight / dpr;
-    this.#area.style.left = `${snap(Math.max(0, (innerWidth - width) / 2))}px`;
-    this.#area.style.top = `${snap(this.#bar.offsetHeight)}px`;
-    this.#area.style.width = `${width}px`;
-    this.#area.style.height = `${height}px`;
-    this.#canvas.style.width = `${width}px`;
-    this.#canvas.style.height = `${height}px`;
+    const style = {
+      left: `${snap(Math.max(0, (this.room().width - width) / 2))}px`, top: `${snap(this.#barHeight())}px`,
+      width: `${width}px`, height: `${height}px`,
+    };
+    for (const [k, v] of Object.entries(style)) if (this.#area.style[k] !== v) this.#area.style[k] = v;
+    for (const k of ['width', 'height']) if (this.#canvas.style[k] !== style[k]) this.#canvas.style[k] = style[k];
   }
 
-  // Puts what the module `M` painted since the last time on the canvas.
-  present(M, f, dpr) {
-    const n = M._vz_paint();
+  // Puts what the game painted since the last time on the canvas.
+  present(game, f, dpr) {
+    const n = game.call('paint');
     if (this.#canvas.width !== f.deviceWidth || this.#canvas.height !== f.deviceHeight) {
       this.#canvas.width = f.deviceWidth;
       this.#canvas.height = f.deviceHeight;
       this.place(f, dpr);
     }
     if (n === 0) return;
-    const at = M._vz_frame(), size = f.deviceWidth * f.deviceHeight * 4;
+    const at = game.call('frame'), size = f.deviceWidth * f.deviceHeight * 4, memory = game.memory;
     const image = this.#image;
-    if (!image || image.data.buffer !== M.HEAPU8.buffer || image.data.byteOffset !== at ||
+    if (!image || image.data.buffer !== memory.buffer || image.data.byteOffset !== at ||
         image.width !== f.deviceWidth || image.height !== f.deviceHeight)
-      this.#image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, size), f.deviceWidth, f.deviceHeight);
-    const r = M.HEAP32.subarray(M._vz_painted() >> 2, (M._vz_painted() >> 2) + n * 4);
+      this.#image = new ImageData(new Uint8ClampedArray(memory.buffer, at, size), f.deviceWidth, f.deviceHeight);
+    const r = game.painted(n);
     for (let i = 0; i < n; i++)
       this.#context.putImageData(this.#image, 0, 0, r[i * 4], r[i * 4 + 1], r[i * 4 + 2], r[i * 4 + 3]);
     if (!this.firstFrame) {
@@ -57,5 +65,9 @@ class VodevevizerCanvas {
   // The module's memory is new: the next frame is taken from it afresh.
   forget() {
     this.#image = null;
+  }
+
+  #barHeight() {
+    return this.#bar.getBoundingClientRect().height;
   }
 }

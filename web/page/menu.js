@@ -1,63 +1,95 @@
 // SPDX-License-Identifier: MIT
-// The "Game" menu: opened by a click, walked with the arrows, closed by
-// Escape, a click elsewhere or an item chosen.
+// The "Game" menu: opened by a click or Alt+G, walked with the arrows,
+// closed by Escape, a click elsewhere or an item chosen. Closed from the
+// keyboard or by a choice, it gives the keyboard back to the game.
 'use strict';
 
 class VodevevizerMenu {
   #ui;
   #opened;
   #chosen;
+  #back;
 
   // `ui`: the menu's button `game`, its list `items`, the items `newGame`
   // and `exit`, and the `bar` they sit in. `opened()` is called as it
   // opens (a desktop menu takes the keyboard); `chosen(item)` with the
-  // item's button once the menu has closed.
-  constructor(ui, opened, chosen) {
+  // item's button once the menu has closed; `back()` gives the keyboard
+  // back to the game.
+  constructor(ui, opened, chosen, back) {
     this.#ui = ui;
     this.#opened = opened;
     this.#chosen = chosen;
+    this.#back = back;
     ui.game.addEventListener('mousedown', (e) => e.preventDefault());
-    ui.game.addEventListener('click', () => (this.isOpen ? this.close() : this.open()));
+    ui.game.addEventListener('click', () => this.toggle());
     document.addEventListener('mousedown', (e) => {
       if (this.isOpen && !ui.items.contains(e.target) && e.target !== ui.game) this.close();
     });
-    for (const item of [ui.newGame, ui.exit]) {
+    for (const item of this.#items) {
+      item.addEventListener('mousedown', (e) => e.preventDefault());
       item.addEventListener('click', () => {
-        this.close();
+        if (!this.enabled(item)) return;  // a desktop menu stays open too
+        this.close(true);
         this.#chosen(item);
       });
     }
+  }
+
+  get #items() {
+    return [this.#ui.newGame, this.#ui.exit];
   }
 
   get isOpen() {
     return !this.#ui.items.hidden;
   }
 
+  toggle() {
+    if (this.isOpen) this.close(true);
+    else this.open();
+  }
+
   open() {
     this.#opened();
     this.#ui.items.hidden = false;
     this.#ui.game.setAttribute('aria-expanded', 'true');
-    this.#ui.newGame.focus();
+    (this.#items.find((item) => this.enabled(item)) || this.#items[0]).focus();
   }
 
-  close() {
+  // Closes the menu; with `back`, the keyboard goes back to the game.
+  close(back = false) {
     if (!this.isOpen) return;
     const ui = this.#ui;
     ui.items.hidden = true;
     ui.game.setAttribute('aria-expanded', 'false');
-    if (document.activeElement && ui.bar.contains(document.activeElement)) document.activeElement.blur();
+    if (back) this.#back();
+    else if (document.activeElement && ui.bar.contains(document.activeElement)) document.activeElement.blur();
+  }
+
+  // An item that can no longer act looks so, and does nothing.
+  enable(item, on) {
+    if (on) item.removeAttribute('aria-disabled');
+    else item.setAttribute('aria-disabled', 'true');
+  }
+
+  enabled(item) {
+    return item.getAttribute('aria-disabled') !== 'true';
   }
 
   // A key pressed while the menu is open.
   key(e) {
-    const items = [this.#ui.newGame, this.#ui.exit];
+    const items = this.#items;
     const at = items.indexOf(document.activeElement);
     if (e.key === 'Escape') {
       e.preventDefault();
-      this.close();
+      this.close(true);
     } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
       e.preventDefault();
       items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
+    } else if (e.key === 'Home' || e.key === 'End') {
+      e.preventDefault();
+      items[e.key === 'Home' ? 0 : items.length - 1].focus();
+    } else if (e.key === 'Tab') {
+      this.close();  // and the keyboard moves on as Tab says
     }
   }
 }

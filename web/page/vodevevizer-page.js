@@ -3,41 +3,42 @@
 // asks to be woken, tells it of the keys, the commands and the notice box
 // closed, and shows what it paints: the frame on the canvas, the page
 // around it. The game and its loop run in the WebAssembly module
-// (web/exports.cpp), which also says every constant the two share.
-//
-// The URL may say:
-//   ?play=URL   play the recording at URL back (its trace is kept)
-//   ?speed=N    play a recording back N times as fast (1 to 64)
-//   ?pixel=T    draw at T twips a pixel (1 to 60) instead of fitting the page
-//   ?trace      keep the trace of a live game too; ?trace=0 keeps none, not
-//               even of a recording played back
-//   ?ticks=N    end the game after N ticks, as the replay tool's --ticks does
+// (web/exports.cpp, called through game.js), which also says every
+// constant the two share. What the address may ask is in options.js.
 'use strict';
 
 (() => {
-  const COMMAND = { start: 0, newGame: 1, exit: 2 };
-  // Said by the module once it has loaded (see takeConstants).
-  let PICTURES = [], PLAYER = 0, TITLE = 0, HOW_TO_PLAY = 0, SCALES = 3, MOST_TWIPS = 60;
-  let KEYS = {};
+  const { COMMAND, FAILED } = VodevevizerGame;
+  const SCORE_EVERY_MS = 500;  // the score, told to a screen reader
 
   const $ = (id) => document.getElementById(id);
-  const params = new URLSearchParams(location.search);
+  const options = new VodevevizerOptions(location.search);
   const ui = {
     stage: $('stage'), bar: $('bar'), area: $('area'), canvas: $('scene'), start: $('start'),
     game: $('game'), items: $('game-items'), newGame: $('new-game'), exit: $('exit'),
-    save: $('save'), openFile: $('open-file'), message: $('message'),
-    notice: $('notice'), noticeText: $('notice-text'),
+    save: $('save'), open: $('open'), openFile: $('open-file'), message: $('message'),
+    notice: $('notice'), noticeText: $('notice-text'), loading: $('loading'), score: $('score'),
+    warnings: $('warnings'), warningList: $('warning-list'), warningsOk: $('warnings-ok'),
+    replay: $('replay'), progress: $('replay-progress'), where: $('replay-where'),
+    speeds: [...document.querySelectorAll('#replay-speeds button')], stop: $('take-over'),
   };
+  const messages = new VodevevizerMessages(ui, () => giveKeyboardBack());
+  const warn = (html) => messages.warn(html);
   const canvas = new VodevevizerCanvas(ui.canvas, ui.area, ui.bar);
-  const files = new VodevevizerPictures();
+  const pictures = new VodevevizerPictures();
+  const loader = new VodevevizerLoader(pictures);
+  const view = new VodevevizerView(canvas, options, loader, warn);
+  const keeper = new VodevevizerKeeper(() => (game && game.held && !failed ? game.text('recording') : null));
 
-  let M = null;           // the WebAssembly module
-  let speed = 1;          // replay speed: game milliseconds a real one
-  let timer = 0;          // the armed wake-up, if any
-  let immediate = false;  // a wake-up posted to run at once
-  let dpr = 1, twips = 0;
-  let open = false;       // the game is loaded and not closed
-  const shown = { stage: '', start: null };  // what the page around the canvas shows
+  let game = null;          // the module's doors, once it has loaded
+  let failed = null;        // why the page stopped, once it has
+  let playing = null;       // what the game plays: null live, or a recording {text, name}
+  let generation = 0;       // of begin(): a newer game makes an older one's loading stand down
+  let speed = 1;            // replay speed: game milliseconds a real one
+  let timer = 0;            // the armed wake-up, if any
+  let immediate = false;    // a wake-up posted to run at once
+  let open = false;         // the game is loaded and not closed
+  const shown = { stage: '', controls: '', score: '', scoreAt: -Infinity, resting: true, state: null, ticks: 0, width: 0, deviceWidth: 0 };
   const channel = new MessageChannel();
 
   // The game's clock: the page's milliseconds, faster while a recording
@@ -50,136 +51,122 @@
     speed = s;
   }
 
-  // What the page and the game agree on, as the module says it.
-  function takeConstants() {
-    const at = M._vz_constants() >> 2;
-    const [left, up, right, space, pictures, scales, , mostTwips] = M.HEAP32.subarray(at, at + 8);
-    KEYS = { ArrowLeft: left, ArrowUp: up, ArrowRight: right, ' ': space, Spacebar: space };
-    PICTURES = Array.from({ length: pictures }, (_, i) => M.UTF8ToString(M._vz_picture_name(i)));
-    [PLAYER, TITLE, HOW_TO_PLAY] = ['player', 'title', 'howtoplay'].map((name) => PICTURES.indexOf(name));
-    SCALES = scales;
-    MOST_TWIPS = mostTwips;
-  }
-
-  // 15 twips a pixel where the game fits the page, else the fewest that
-  // fit, as the desktop window picks them for a small screen.
-  function chooseTwips() {
-    const asked = Number(params.get('pixel'));
-    if (Number.isInteger(asked) && asked >= 1 && asked <= MOST_TWIPS) return asked;
-    return M._vz_fit_twips(innerWidth, innerHeight - ui.bar.offsetHeight);
-  }
-
-  function say(html) {
-    ui.message.innerHTML = html;
-    ui.message.hidden = !html;
-  }
-
-  // --- pictures ---------------------------------------------------------
-
-  // The tab's icon is the player's face, taken from the pictures the page
-  // loads anyway: one request less.
-  let iconShown = false;
-  function showIcon(p) {
-    iconShown = true;
-    const c = document.createElement('canvas');
-    c.width = p.width;
-    c.height = p.height;
-    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(p.rgba.buffer), p.width, p.height), 0, 0);
-    document.getElementById('icon').href = c.toDataURL();
-  }
-
-  function givePicture(pic, scale, p) {
-    const at = M._malloc(p.rgba.length);
-    M.HEAPU8.set(p.rgba, at);
-    M._vz_picture(pic, scale, p.width, p.height, at);
-    M._free(at);
-  }
-
-  // Every picture the view needs at a density, the title sheet's first. The
-  // how-to-play sheet, hidden until the first press of Start and nearly half
-  // of the bytes, only once the player has stirred (see wantHowToPlay).
-  function neededPictures(ratio) {
-    const files = [];
-    for (let pic = 0; pic < PICTURES.length; pic++) {
-      if (pic === HOW_TO_PLAY && !howToPlay.wanted) continue;
-      const needs = M._vz_needs(pic, twips, ratio);
-      for (let scale = 1; scale <= SCALES; scale++)
-        if (needs & (1 << (scale - 1))) files.push({ pic, scale });
-    }
-    files.sort((a, b) => (b.pic === TITLE) - (a.pic === TITLE));
-    return files;
-  }
-
-  async function loadPictures(list) {
-    await Promise.all(list.map(async ({ pic, scale }) => {
-      const p = await files.picture(PICTURES[pic], scale);
-      if (pic === PLAYER && !iconShown) showIcon(p);
-      givePicture(pic, scale, p);
-    }));
-    // The game keeps its own copy: the files' pixels (tens of megabytes at
-    // 3x) need not stay.
-    for (const { pic, scale } of list) files.forget(PICTURES[pic], scale);
-  }
-
-  // The how-to-play sheet is fetched when the player first moves, touches or
-  // types on the page, or plays a recording back, well before a click on
-  // Start can need it; a press of Start that comes first waits for it.
-  const howToPlay = { wanted: false, loaded: null, done: false };
-  function wantHowToPlay() {
-    if (!howToPlay.wanted) {
-      howToPlay.wanted = true;
-      for (const type of STIR) removeEventListener(type, wantHowToPlay, true);
-    }
-    if (!M || !twips) return Promise.resolve();  // begin() loads it with the rest
-    howToPlay.loaded ??= loadPictures(neededPictures(dpr).filter((w) => w.pic === HOW_TO_PLAY)).catch((e) => {
-      howToPlay.loaded = null;
-      say(`The how-to-play picture could not be loaded: ${escapeHtml(String(e.message || e))}`);
-    });
-    return howToPlay.loaded;
-  }
-  const STIR = ['pointermove', 'pointerdown', 'keydown', 'touchstart'];
-  for (const type of STIR) addEventListener(type, wantHowToPlay, { capture: true, passive: true });
-
-  // --- the frame ----------------------------------------------------------
-
-  function facts() {
-    const at = M._vz_facts() >> 2;
-    const f = M.HEAP32.subarray(at, at + 17);
-    return {
-      width: f[0], height: f[1], deviceWidth: f[2], deviceHeight: f[3],
-      startShown: f[4] !== 0, start: { left: f[5], top: f[6], width: f[7], height: f[8] },
-      closed: f[9] !== 0, replaying: f[10] !== 0, resting: f[11] !== 0, loaded: f[12] !== 0,
-      stage: `rgb(${f[13]}, ${f[14]}, ${f[15]})`, noticeUp: f[16] !== 0,
+  // Every way into the page's code: an error in it, or in the module, stops
+  // the page with a word to the player rather than leaving a game half run.
+  function guard(fn) {
+    return (...args) => {
+      try {
+        const r = fn(...args);
+        if (r instanceof Promise) r.catch(fail);
+        return r;
+      } catch (e) {
+        fail(e);
+        return undefined;
+      }
     };
   }
+
+  // --- pictures and the view ------------------------------------------------
+
+  function wantHowToPlay() {
+    if (!loader.howToPlay.wanted) for (const type of STIR) removeEventListener(type, stirred, true);
+    return loader.wantHowToPlay(view.twips, view.ratio, (e) => {
+      if (e !== FAILED) warn(`The how-to-play picture could not be loaded: ${VodevevizerMessages.escape(e.message || e)}`);
+    });
+  }
+  const STIR = ['pointermove', 'pointerdown', 'keydown', 'touchstart'];
+  const stirred = guard(wantHowToPlay);
+  for (const type of STIR) addEventListener(type, stirred, { capture: true, passive: true });
+
+  // The window resized, zoomed or turned, the bar grown, or the game
+  // widened: the game refits at the new density.
+  const refit = guard(() => {
+    if (failed || !game || !game.held || !game.facts().loaded) return undefined;
+    const mine = generation;
+    return view.refit(show, () => mine === generation && !failed);
+  });
+  addEventListener('resize', refit);
+  new ResizeObserver(refit).observe(ui.bar);
+  // Not every browser tells of a new density by a resize.
+  function watchDensity() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      watchDensity();
+      refit();
+    }, { once: true });
+  }
+
+  // --- the frame ----------------------------------------------------------
 
   // The page around the canvas in step with the game. It changes only when
   // it must: any change costs the browser a pass over the whole page.
   function sync(f) {
     if (shown.stage !== f.stage) ui.stage.style.backgroundColor = shown.stage = f.stage;
     if (ui.area.hidden) ui.area.hidden = false;
-    const s = f.start;
-    const start = f.startShown ? `${s.left} ${s.top} ${s.width} ${s.height} ${open}` : '';
-    if (shown.start !== start) {
-      shown.start = start;
-      ui.start.hidden = !f.startShown;
-      if (f.startShown) {
-        Object.assign(ui.start.style, { left: `${s.left}px`, top: `${s.top}px`, width: `${s.width}px`, height: `${s.height}px` });
-        ui.start.disabled = !open;
-      }
-    }
-    if (f.noticeUp && !ui.notice.open) showNotice(M.UTF8ToString(M._vz_notice()));
+    if (!ui.loading.hidden) ui.loading.hidden = true;
+    if (f.noticeUp && !ui.notice.open) showNotice(game.text('notice'));
     else if (!f.noticeUp && ui.notice.open) ui.notice.close();  // a recording's, closed by the game
     if (f.closed) closed();
-    else if (!f.replaying && speed !== 1 && f.loaded) setSpeed(1);  // the player takes over
+    else if (!f.replaying && replayBar.shown) {  // the recording ran out: the player takes over
+      setSpeed(1);
+      replayBar.hide();
+    }
+    syncControls(f);
+  }
+
+  // What the player can use looks so: Start and "Start New Game" wait while
+  // a recording plays, and nothing but the recording's saving acts once the
+  // game has ended.
+  function syncControls(f) {
+    const live = open && !f.replaying;
+    const s = f.start;
+    const key = `${f.startShown} ${s.left} ${s.top} ${s.width} ${s.height} ${live} ${open}`;
+    if (shown.controls === key) return;
+    shown.controls = key;
+    ui.start.hidden = !f.startShown;
+    Object.assign(ui.start.style, { left: `${s.left}px`, top: `${s.top}px`, width: `${s.width}px`, height: `${s.height}px` });
+    ui.start.disabled = !live;
+    menu.enable(ui.newGame, live);
+    menu.enable(ui.exit, open);
   }
 
   // Shows what the game shows now.
   function show() {
-    const f = facts();
-    canvas.present(M, f, dpr);
+    let f = game.facts();
+    if (view.shrink(f)) {
+      f = game.facts();
+      refit();
+    }
+    canvas.present(game, f, view.ratio);
     sync(f);
+    const now = performance.now();
+    shown.ticks = game.call('ticks');
+    shown.state = f;
+    if (open && !f.resting) keeper.tick(now);
+    tellScore(f, now);
+    replayBar.update(shown.ticks, now);
+    if (f.loaded && (f.deviceWidth !== shown.deviceWidth || f.width !== shown.width)) {
+      shown.deviceWidth = f.deviceWidth;
+      shown.width = f.width;
+      if (view.stale()) refit();  // the rules widened the game
+    }
+    if (readyPending && f.loaded) {
+      readyPending = false;
+      readyResolve();
+    }
     return f;
+  }
+
+  // The score, for a screen reader: twice a second while the game moves,
+  // and once more as it comes to rest.
+  function tellScore(f, now) {
+    if (f.resting && shown.resting) return;
+    if (!f.resting && now - shown.scoreAt < SCORE_EVERY_MS) return;
+    shown.resting = f.resting;
+    shown.scoreAt = now;
+    const score = game.text('caption');
+    if (score === shown.score) return;
+    shown.score = score;
+    ui.score.textContent = `Score ${score}`;
   }
 
   // --- time -----------------------------------------------------------------
@@ -202,15 +189,15 @@
     timer = setTimeout(wake, delay / speed);
   }
 
-  function wake() {
+  const wake = guard(() => {
     timer = 0;
     immediate = false;
     if (!open) return;
-    if ((window.devicePixelRatio || 1) !== dpr) densityChanged();  // not every browser tells
-    const delay = M._vz_wake(clock());
+    if ((window.devicePixelRatio || 1) !== view.ratio) refit();  // not every browser tells
+    const delay = game.call('wake', clock());
     show();
     wakeIn(delay);
-  }
+  });
   channel.port1.onmessage = wake;
 
   // After the page told the game of something: show it, and sleep as long
@@ -220,7 +207,7 @@
     wakeIn(delay);
   }
 
-  // --- the notice box -------------------------------------------------------
+  // --- the notice box and the end -------------------------------------------
 
   function showNotice(text) {
     ui.noticeText.textContent = text;
@@ -231,11 +218,12 @@
   // OK, Escape, or the box closed some other way: the game goes on at once,
   // before anything else can show the box again or send a key. (A
   // recording's box the game closes itself, after its delay.)
-  function finishNotice() {
+  const finishNotice = guard(() => {
     if (ui.notice.open) ui.notice.close();
-    if (!M || !open || !facts().noticeUp) return;
-    after(M._vz_notice_closed(clock()));
-  }
+    if (failed || !game || !open || !game.facts().noticeUp) return;
+    after(game.call('notice_closed', clock()));
+    giveKeyboardBack();
+  });
   $('notice-ok').addEventListener('click', (e) => {
     e.preventDefault();
     finishNotice();
@@ -246,100 +234,177 @@
   });
   ui.notice.addEventListener('close', finishNotice);
 
+  const save = () => VodevevizerKeeper.save(failed ? keeper.text : keeper.now());
+
   function closed() {
     if (!open) return;
     open = false;
     clearTimeout(timer);
     menu.close();
-    const how = params.has('ticks') ? `The game stopped after ${M._vz_ticks()} ticks.` : 'The game has ended.';
-    say(`${how} <a href="?">Play again</a> &middot; <a href="#" id="save-ended">Save the recording</a>`);
-    $('save-ended').addEventListener('click', (e) => { e.preventDefault(); save(); });
+    replayBar.hide();
+    keeper.now();
+    const how = options.ticks >= 0 ? `The game stopped after ${game.call('ticks')} ticks.` : 'The game has ended.';
+    messages.say(how, [
+      // The same game again, as the address asks.
+      { text: 'Play again', href: location.href, act: guard(() => begin(playing)) },
+      { text: 'Save the recording', act: save },
+    ]);
+  }
+
+  // The game's module failed, or the page itself: nothing runs any more,
+  // and the recording as last copied can still be saved.
+  function fail(e) {
+    if (failed) return;
+    failed = e === FAILED ? game.failure : e;
+    if (game) game.fail(failed);
+    open = false;
+    clearTimeout(timer);
+    timer = 0;
+    ui.loading.hidden = true;
+    replayBar.hide();
+    menu.close();
+    for (const item of [ui.newGame, ui.exit]) menu.enable(item, false);
+    ui.start.disabled = true;
+    if (ui.notice.open) ui.notice.close();
+    const what = failed instanceof WebAssembly.RuntimeError || /^Aborted/.test(failed?.message || '')
+      ? 'the game\'s module failed' : 'the page met an error';
+    messages.say(`The game has stopped: ${what} (${failed?.message || failed}).`, [
+      { text: 'Save the recording', act: save },
+      { text: 'Load the page again', href: location.href },
+    ]);
+    readyReject(failed);
   }
 
   // --- input ----------------------------------------------------------------
 
   function gameKey(e) {
     if (e.altKey || e.ctrlKey || e.metaKey) return 0;
-    return KEYS[e.key] || (e.code === 'Space' ? KEYS[' '] : 0);
+    return game.keys[e.key] || (e.code === 'Space' ? game.keys[' '] : 0);
   }
 
+  // A control that has the keyboard takes Space for itself, as a button does.
+  const onControl = (target) => target instanceof Element && target !== ui.area &&
+    target.matches('button, a, input, select, textarea, summary, [tabindex]');
+
   function onKey(e, down) {
-    if (!M || !open || noticeUp()) {
-      // The notice box lets every key go when it closes.
-      return;
+    if (failed || !game) return;
+    if (down && e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey && !noticeUp()) {
+      if (e.code === 'KeyG') {  // the menu's mnemonic, as on the desktop
+        e.preventDefault();
+        if (game.held) menu.toggle();
+        return;
+      }
+      if (e.code === 'KeyS') {  // Start's
+        e.preventDefault();
+        if (!menu.isOpen && !ui.start.hidden && !ui.start.disabled) pressStart();
+        return;
+      }
     }
+    if (!open || noticeUp()) return;  // the notice box lets every key go when it closes
     if (menu.isOpen) {
       if (down) menu.key(e);
       return;
     }
     const code = gameKey(e);
-    if (!code) return;
+    if (!code || (code === game.keys[' '] && onControl(e.target))) return;
     e.preventDefault();
-    after(M._vz_key(code, down ? 1 : 0, e.timeStamp, clock()));
+    after(game.call('key', code, down ? 1 : 0, e.timeStamp, clock()));
+    keeper.input();
   }
-  addEventListener('keydown', (e) => onKey(e, true), true);
-  addEventListener('keyup', (e) => onKey(e, false), true);
+  addEventListener('keydown', guard((e) => onKey(e, true)), true);
+  addEventListener('keyup', guard((e) => onKey(e, false)), true);
 
   // Keys held when the page loses the keyboard are let go.
   function lostFocus() {
-    if (M && open) after(M._vz_focus_lost(clock()));
+    if (game && open) after(game.call('focus_lost', clock()));
   }
-  addEventListener('blur', lostFocus);
-  document.addEventListener('visibilitychange', () => { if (document.hidden) lostFocus(); });
+  addEventListener('blur', guard(lostFocus));
+
+  // A hidden tab pauses a game in play as the player's Space would, and it
+  // stays paused when the tab shows again. A recording plays on.
+  document.addEventListener('visibilitychange', guard((e) => {
+    if (!document.hidden) return;
+    lostFocus();
+    if (!game || !open || noticeUp()) return;
+    const f = game.facts();
+    if (!f.inPlay || f.replaying) return;
+    const space = game.keys[' '];
+    game.call('key', space, 1, e.timeStamp, clock());
+    after(game.call('key', space, 0, e.timeStamp + 0.001, clock()));
+    keeper.input();
+  }));
+
+  // The keyboard goes back to the game (after the menu, a box or a control
+  // that is gone).
+  function giveKeyboardBack() {
+    if (!ui.area.hidden) ui.area.focus({ preventScroll: true });
+  }
 
   async function command(what) {
-    if (what === COMMAND.start && !howToPlay.done) {
+    if (what === COMMAND.start && !loader.howToPlay.done) {
       await wantHowToPlay();
-      howToPlay.done = true;
+      loader.howToPlay.done = true;
     }
-    if (!M || !open) return;
-    after(M._vz_command(what, clock()));
+    if (!game || !open) return;
+    after(game.call('command', what, clock()));
+    keeper.input();
   }
+  const pressStart = guard(() => command(COMMAND.start));
 
   ui.start.addEventListener('mousedown', (e) => e.preventDefault());  // the keys stay the game's
   ui.start.addEventListener('click', () => {
-    ui.start.blur();
-    command(COMMAND.start);
+    if (document.activeElement === ui.start) giveKeyboardBack();
+    pressStart();
   });
 
-  const menu = new VodevevizerMenu(ui, lostFocus,
-    (item) => command(item === ui.exit ? COMMAND.exit : COMMAND.newGame));
+  const menu = new VodevevizerMenu(ui, guard(lostFocus),
+    guard((item) => command(item === ui.exit ? COMMAND.exit : COMMAND.newGame)), giveKeyboardBack);
 
+  const replayBar = new VodevevizerReplayBar(ui, {
+    speed: guard((s) => {
+      if (!open) return;
+      setSpeed(s);
+      replayBar.speed(s);
+      wakeIn(game.call('next_wake', clock()));
+    }),
+    // The player stops the recording and plays on from its tick.
+    stop: guard(() => {
+      if (!open || !game.facts().replaying) return;
+      const delay = game.call('take_over', clock());
+      setSpeed(1);
+      replayBar.hide();
+      giveKeyboardBack();
+      after(delay);
+      keeper.input();
+    }),
+  });
 
   // --- recordings -----------------------------------------------------------
 
-  function recording() {
-    return M ? M.UTF8ToString(M._vz_recording()) : '';
-  }
-
-  function save() {
-    const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([recording()], { type: 'text/plain' }));
-    link.download = `vodevevizer-${stamp}.rec`;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  }
   ui.save.addEventListener('mousedown', (e) => e.preventDefault());
   ui.save.addEventListener('click', save);
-
-  ui.openFile.addEventListener('change', async () => {
+  ui.open.addEventListener('mousedown', (e) => e.preventDefault());
+  ui.open.addEventListener('click', () => ui.openFile.click());
+  ui.openFile.addEventListener('change', guard(async () => {
     const file = ui.openFile.files[0];
     ui.openFile.value = '';
-    if (file) begin({ text: await file.text(), name: file.name });
-  });
-
-  function trace() {
-    if (!M) return '';
-    const size = M._vz_trace_size();
-    return new TextDecoder().decode(M.HEAPU8.subarray(M._vz_trace(), M._vz_trace() + size));
-  }
+    if (!file || failed) return;
+    resetReady();
+    let play;
+    try {
+      play = await VodevevizerRecordings.open(file);
+    } catch (e) {
+      refuse(e.message);
+      return;
+    }
+    await begin(play);
+  }));
 
   // --- a game ---------------------------------------------------------------
 
-  // Kept once a game has loaded and ticks; broken, with the reason, when it
+  // Kept once a game has loaded and shows; broken, with the reason, when it
   // cannot start (the page says why too, so nobody need be listening).
-  let ready = null, readyResolve = null, readyReject = null;
+  let ready = null, readyResolve = null, readyReject = null, readyPending = false;
   function resetReady() {
     ready = new Promise((resolve, reject) => {
       readyResolve = resolve;
@@ -349,147 +414,141 @@
   }
   resetReady();
 
-  // Starts a game anew: a live one, or the playback of `play`.
-  // A text in the module's memory for the length of `use`.
-  function withText(text, use) {
-    if (text === null) return use(0);
-    const size = M.lengthBytesUTF8(text) + 1, at = M._malloc(size);
-    M.stringToUTF8(text, at, size);
-    try {
-      return use(at);
-    } finally {
-      M._free(at);
-    }
+  // A recording that cannot be played, and why. The game it was to
+  // replace, if the player played in it, can still be saved.
+  function refuse(why, before = '') {
+    ui.loading.hidden = true;
+    const live = new URLSearchParams(location.search);
+    live.delete('play');
+    live.delete('speed');
+    const links = [{ text: 'Play a game', href: `${location.pathname}?${live}` }];
+    if (/^\d+ /m.test(before)) links.push({ text: 'Save the game before it', act: () => VodevevizerKeeper.save(before) });
+    messages.say(`This recording cannot be played: ${why}.`, links);
+    readyReject(new Error(`This recording cannot be played: ${why}`));
   }
 
+  // Starts a game anew: a live one, or the playback of `play`.
   async function begin(play) {
+    const mine = ++generation;
+    const before = game.held && shown.state?.loaded ? keeper.now() : '';
     open = false;
+    readyPending = false;
     clearTimeout(timer);
     if (ui.notice.open) ui.notice.close();
     menu.close();
-    say('');
+    replayBar.hide();
+    messages.say('');
+    ui.loading.hidden = false;
+    shown.state = null;
     setSpeed(1);
-    const tracing = params.get('trace');
-    const keepTrace = tracing === null ? !!play : tracing !== '0';
-    const end = Number(params.get('ticks'));
-    const closeAfter = params.has('ticks') && Number.isInteger(end) && end >= 0 ? end : -1;
-    const ok = withText(play ? play.text : null, (text) => withText(play ? play.name : null,
-      (name) => M._vz_new(text, name, keepTrace ? 1 : 0, closeAfter)));
-    if (!ok) {
-      const why = M.UTF8ToString(M._vz_error());
-      say(`This recording cannot be played: ${escapeHtml(why)}. <a href="?">Play a game</a>`);
-      readyReject(new Error(`This recording cannot be played: ${why}`));
+    if (!game.begin(play, options.keepTrace(!!play), options.ticks)) {
+      refuse(VodevevizerRecordings.readable(game.error(), play.name), before);
       return;
     }
-    if (play) {
-      const asked = Number(params.get('speed'));
-      if (asked >= 1 && asked <= 64) setSpeed(asked);
-    }
-    twips = chooseTwips();
-    dpr = window.devicePixelRatio || 1;
-    M._vz_view(twips, dpr);
-    if (play) howToPlay.wanted = true;  // its ticks are set: every picture first
-    const wanted = neededPictures(dpr);
-    const titleFirst = wanted.filter((w) => w.pic === TITLE);
-    const rest = loadPictures(wanted.filter((w) => w.pic !== TITLE));
-    howToPlay.loaded = howToPlay.wanted ? rest : null;
-    howToPlay.done = false;
-    await loadPictures(titleFirst);
+    playing = play;
+    keeper.forget();
+    Object.assign(shown, { controls: '', score: '', resting: true, width: 0, deviceWidth: 0 });
+    view.begin();
+    if (play) loader.howToPlay.wanted = true;  // its ticks are set: every picture first
+    const loading = loader.load(loader.needed(view.twips, view.ratio), () => mine === generation);
+    loader.howToPlay.loaded = loader.howToPlay.wanted ? loading : null;
+    loader.howToPlay.done = false;
+    await loading;
+    if (mine !== generation || failed) return;
     canvas.forget();
-    M._vz_load(innerWidth, clock());
-    show();
-    await rest;
+    if (play) setSpeed(options.speed);
+    const delay = game.call('load', innerWidth, clock());
     open = true;
-    after(M._vz_next_wake(clock()));
-    readyResolve();
+    readyPending = true;
+    keeper.now();
+    if (play) replayBar.show(play.name, game.call('replay_length'), speed);
+    // The first frame shows after the first tick, in the colours the game
+    // plays in; a game closed at once shows as it is.
+    if (delay < 0) show();
+    wakeIn(delay);
+    refit();  // the window may have changed while the pictures came
   }
-
-  function escapeHtml(s) {
-    return s.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
-  }
-
-  // A new density (the page zoomed, or moved to another screen): the
-  // pictures it needs, then the frame anew. Browsers tell of it by a media
-  // query's change or by a resize, or both.
-  let densityWanted = 0;
-  async function densityChanged() {
-    const next = window.devicePixelRatio || 1;
-    if (!M || !facts().loaded || next === dpr || next === densityWanted) return;
-    densityWanted = next;
-    await loadPictures(neededPictures(next));
-    if (densityWanted !== next) return;  // changed again meanwhile
-    densityWanted = 0;
-    dpr = next;
-    M._vz_view(twips, dpr);
-    canvas.place(show(), dpr);
-  }
-  function watchDensity() {
-    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
-      watchDensity();
-      densityChanged();
-    }, { once: true });
-  }
-
-  addEventListener('resize', () => {
-    if (M && facts().loaded) canvas.place(facts(), dpr);
-    densityChanged();
-  });
 
   // The score label's caption, in the browser's fonts, into the module's
   // memory.
   const caption = new VodevevizerCaption();
   function drawCaption(text, fontPx, width, height, coverage) {
-    caption.draw(text, fontPx, width, height, M.HEAPU8.subarray(coverage, coverage + width * height));
+    caption.draw(text, fontPx, width, height, game.memory.subarray(coverage, coverage + width * height));
   }
 
   // What scripts and tests may ask the page.
+  const asking = () => game && game.held && !failed;
   window.vodevevizer = {
     get ready() { return ready; },
-    // The trace lines so far, as the replay tool prints them.
-    trace: () => trace().split('\n').filter((line) => line !== ''),
-    traceText: trace,
+    // The trace lines kept, as the replay tool prints them.
+    trace: () => window.vodevevizer.traceText().split('\n').filter((line) => line !== ''),
+    traceText: () => (asking() ? game.trace() : ''),
+    // How many trace lines there were in all, and the digest of them all
+    // (FNV-1a 64, 16 hex digits).
+    traceDigest: () => (asking() ? { lines: game.call('trace_lines'), digest: game.text('trace_digest') } : { lines: 0, digest: '' }),
     // The recording so far, closed with the ticks run so far.
-    recording,
-    ticks: () => (M ? M._vz_ticks() : 0),
-    caption: () => (M ? M.UTF8ToString(M._vz_caption()) : ''),
+    recording: () => (asking() ? keeper.now() : keeper.text),
+    ticks: () => (asking() ? game.call('ticks') : shown.ticks),
+    caption: () => (asking() ? game.text('caption') : ''),
     state: () => {
-      if (!M) return null;
-      const f = facts();
+      const f = asking() ? game.facts() : shown.state;
+      if (!f) return failed ? { failed: true, loaded: false, playing: false } : null;
       return {
-        loaded: f.loaded, closed: f.closed, playing: f.replaying, resting: f.resting, startShown: f.startShown,
-        notice: noticeUp() ? ui.noticeText.textContent : null, twipsPerPixel: twips, ratio: dpr,
+        loaded: f.loaded && !failed, closed: f.closed, playing: f.replaying && !failed, resting: f.resting,
+        startShown: f.startShown, inPlay: f.inPlay, failed: !!failed,
+        notice: noticeUp() ? ui.noticeText.textContent : null, twipsPerPixel: view.twips, ratio: view.ratio,
         width: f.width, height: f.height,
       };
     },
     firstFrame: () => canvas.firstFrame,
     // A picture's pixels as the page reads them, by name and scale:
     // {width, height, rgba}.
-    decodePicture: (pic, scale) => files.picture(typeof pic === 'number' ? PICTURES[pic] : pic, scale),
+    decodePicture: (pic, scale) => pictures.picture(typeof pic === 'number' ? game.pictures[pic] : pic, scale),
     // Plays a recording's text back, as opening its file does; the promise
     // is broken, with the reason, when the recording cannot be played.
     play: (text, name = 'recording.rec') => {
       resetReady();
-      begin({ text, name });
+      if (failed || !game) {
+        readyReject(failed || new Error('the game has not loaded yet'));
+        return ready;
+      }
+      try {
+        VodevevizerRecordings.check(text, name);
+      } catch (e) {
+        refuse(e.message);
+        return ready;
+      }
+      guard(begin)({ text, name });
       return ready;
     },
   };
 
   async function main() {
+    for (const problem of options.problems) warn(problem);
+    const recorded = options.play ? VodevevizerRecordings.fetch(options.play) : null;
+    recorded?.catch(() => {});  // told once the game has loaded
+    let M;
     try {
-      const playUrl = params.get('play');
-      const recorded = playUrl ? fetch(playUrl).then(async (r) => {
-        if (!r.ok) throw new Error(`${playUrl}: ${r.status} ${r.statusText}`);
-        return { text: await r.text(), name: playUrl };
-      }) : null;
-      M = await createVodevevizer({ drawCaption });
-      takeConstants();
-      watchDensity();
-      await begin(recorded ? await recorded : null);
+      M = await createVodevevizer({ drawCaption, onAbort: (what) => fail(new Error(`Aborted(${what})`)) });
     } catch (e) {
-      say(`The game could not start: ${escapeHtml(String(e.message || e))}`);
+      ui.loading.hidden = true;
+      messages.say(`The game could not start: ${e.message || e}.`, [{ text: 'Try again', href: location.href }]);
       readyReject(e);
-      throw e;
+      return;
     }
+    game = new VodevevizerGame(M, fail);
+    loader.game = view.game = game;
+    watchDensity();
+    let play = null;
+    if (recorded) {
+      try {
+        play = await recorded;
+      } catch (e) {
+        refuse(e.message);
+        return;
+      }
+    }
+    await begin(play);
   }
-  main();
+  guard(main)();
 })();

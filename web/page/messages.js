@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// What the page tells the player in words: the message over the stage (a
+// game ended, a recording refused, the game failed), each with the links
+// that act on it, and the warnings about the address, which the player
+// dismisses.
+'use strict';
+
+class VodevevizerMessages {
+  #ui;
+
+  // `ui`: the `message`, the `warnings` box with its `warningList` and its
+  // `warningsOk` button. `dismissed()` is called once the warnings go.
+  constructor(ui, dismissed) {
+    this.#ui = ui;
+    ui.warningsOk.addEventListener('click', () => {
+      ui.warnings.hidden = true;
+      ui.warningList.textContent = '';
+      dismissed();
+    });
+  }
+
+  static escape(s) {
+    return String(s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+  }
+
+  // Says `text`, then its links: {text, href, act} each, where `act()`,
+  // if given, acts instead of following the link. Nothing said hides the
+  // message.
+  say(text, links = []) {
+    const m = this.#ui.message;
+    m.textContent = text;
+    links.forEach(({ text: label, href = '#', act }, i) => {
+      m.append(i ? ' \u00b7 ' : ' ');
+      const a = document.createElement('a');
+      a.href = href;
+      a.textContent = label;
+      if (act) {
+        a.addEventListener('click', (e) => {
+          e.preventDefault();
+          act();
+        });
+      }
+      m.append(a);
+    });
+    m.hidden = !text;
+  }
+
+  // A warning about what the address asked, in HTML the page wrote.
+  warn(html) {
+    const item = document.createElement('li');
+    item.innerHTML = html;
+    this.#ui.warningList.append(item);
+    this.#ui.warnings.hidden = false;
+  }
+
+  get text() {
+    return this.#ui.message.hidden ? '' : this.#ui.message.textContent;
+  }
+}

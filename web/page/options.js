@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// What the address asks of the page, each option checked. A value that
+// cannot be used is told to the player, with what would be allowed, and
+// the game goes on without it.
+//
+//   ?play=URL   play the recording at URL back
+//   ?speed=N    play a recording back N times as fast (1 to 64)
+//   ?ticks=N    end the game after N ticks (0 to 2147483647), as the
+//               replay tool's --ticks does
+//   ?pixel=T    draw at T twips a pixel (1 to 60) instead of fitting the
+//               page, as long as the canvas stays within MOST_DEVICE_PIXELS
+//   ?trace=K    what is kept of the trace: 0 nothing, 1 or last the last
+//               lines and a digest of all, all the whole trace; by default
+//               1 for a recording played back, 0 for a live game
+'use strict';
+
+class VodevevizerOptions {
+  // The most device pixels the canvas may take: what a 4K screen shows.
+  // Finer, a frame costs the browser seconds and its memory runs out.
+  static MOST_DEVICE_PIXELS = 3840 * 2160;
+  static MOST_TICKS = 2147483647;
+  static KNOWN = ['play', 'speed', 'ticks', 'pixel', 'trace'];
+
+  play = null;     // the recording's address, or null
+  speed = 1;       // game milliseconds a real one, for a recording
+  ticks = -1;      // the game closes after this many ticks; -1 never
+  pixel = 0;       // twips a pixel asked for; 0 to fit the page
+  trace = null;    // 0, 1 or 2 (see above); null for the default
+  problems = [];   // what could not be used, in words (HTML)
+
+  constructor(search) {
+    const params = new URLSearchParams(search);
+    for (const name of new Set(params.keys())) {
+      const values = params.getAll(name);
+      if (!VodevevizerOptions.KNOWN.includes(name)) {
+        this.#problem(name, values[0], `the page knows no such option (it knows ${VodevevizerOptions.KNOWN.map((k) => `?${k}`).join(', ')})`, 'it is left out');
+        continue;
+      }
+      if (values.length > 1)
+        this.#problem(name, values[1], `?${name} is given ${values.length} times`, `the first, ${VodevevizerOptions.quote(values[0])}, counts`);
+      this.#take(name, values[0]);
+    }
+  }
+
+  #take(name, value) {
+    const whole = (most) => (/^[0-9]+$/.test(value) && Number(value) <= most ? Number(value) : null);
+    switch (name) {
+      case 'play':
+        if (value.trim() === '') this.#problem(name, value, 'it needs the address of a recording', 'a live game starts instead');
+        else this.play = value.trim();
+        break;
+      case 'speed': {
+        const n = /^\s*[0-9]+(\.[0-9]+)?\s*$/.test(value) ? Number(value) : NaN;
+        if (n >= 1 && n <= 64) this.speed = n;
+        else this.#problem(name, value, 'the speed is a number from 1 to 64', 'a recording plays at its own speed');
+        break;
+      }
+      case 'ticks': {
+        const n = whole(VodevevizerOptions.MOST_TICKS);
+        if (n !== null) this.ticks = n;
+        else this.#problem(name, value, 'the ticks are a whole number from 0 to 2147483647', 'the game runs without an end');
+        break;
+      }
+      case 'pixel': {
+        const n = whole(60);
+        if (n !== null && n >= 1) this.pixel = n;
+        else this.#problem(name, value, 'twips a pixel are a whole number from 1 to 60', 'the game is drawn to fit the page');
+        break;
+      }
+      case 'trace': {
+        const keep = { '': 1, 1: 1, last: 1, all: 2, 0: 0 }[value];
+        if (keep !== undefined) this.trace = keep;
+        else this.#problem(name, value, 'the trace is kept as 0 (none), 1 or last (the last lines), or all', 'the trace is kept as by default');
+        break;
+      }
+    }
+  }
+
+  // What is kept of the trace of a game, live or played back.
+  keepTrace(replaying) {
+    return this.trace ?? (replaying ? 1 : 0);
+  }
+
+  // Told to the player: the option and its value, what is allowed, and what
+  // the page does instead.
+  #problem(name, value, allowed, instead) {
+    this.problems.push(`<code>?${VodevevizerMessages.escape(name)}=${VodevevizerMessages.escape(VodevevizerOptions.clip(value))}</code>: ` +
+      `${VodevevizerMessages.escape(allowed)}; ${VodevevizerMessages.escape(instead)}.`);
+  }
+
+  // A player's text, short enough to show.
+  static clip(value) {
+    return value.length > 40 ? `${value.slice(0, 40)}…` : value;
+  }
+
+  static quote(value) {
+    return `“${VodevevizerOptions.clip(value)}”`;
+  }
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The controls of a recording played back: how far it has come, its speed,
+// and the way out, which stops it and hands the game to the player at the
+// tick it has reached. A recording may run for years of ticks; the player
+// need not wait for it.
+'use strict';
+
+class VodevevizerReplayBar {
+  static SHOWN_EVERY_MS = 250;  // how far it is, said at most this often
+  static #count = new Intl.NumberFormat('en');
+
+  #ui;
+  #length = -1;
+  #shownAt = -Infinity;
+  #shown = '';
+
+  // `ui`: the bar `replay`, its `progress` bar, the text `where`, the
+  // `speeds` buttons (each with data-speed) and the `stop` button.
+  // `speed(s)` and `stop()` are called when the player asks.
+  constructor(ui, { speed, stop }) {
+    this.#ui = ui;
+    for (const b of [...ui.speeds, ui.stop]) b.addEventListener('mousedown', (e) => e.preventDefault());
+    for (const b of ui.speeds) b.addEventListener('click', () => speed(Number(b.dataset.speed)));
+    ui.stop.addEventListener('click', () => stop());
+  }
+
+  get shown() {
+    return !this.#ui.replay.hidden;
+  }
+
+  // A recording of `length` ticks (-1: it does not say) begins, at `speed`.
+  show(name, length, speed) {
+    this.#length = length;
+    this.#ui.replay.title = `Playing back ${name}`;
+    this.#ui.progress.max = Math.max(1, length);
+    this.speed(speed);
+    this.#shownAt = -Infinity;
+    this.#shown = '';
+    this.#ui.replay.hidden = false;
+  }
+
+  hide() {
+    this.#ui.replay.hidden = true;
+  }
+
+  speed(s) {
+    for (const b of this.#ui.speeds) b.setAttribute('aria-pressed', String(Number(b.dataset.speed) === s));
+  }
+
+  // The recording has come to `tick`; said a few times a second at most,
+  // as the text changes the page's layout.
+  update(tick, now = performance.now()) {
+    if (!this.shown || now - this.#shownAt < VodevevizerReplayBar.SHOWN_EVERY_MS) return;
+    this.#shownAt = now;
+    const count = VodevevizerReplayBar.#count;
+    const where = this.#length >= 0 ? `${count.format(tick)} / ${count.format(this.#length)}` : count.format(tick);
+    if (where === this.#shown) return;
+    this.#shown = where;
+    this.#ui.where.textContent = where;
+    this.#ui.progress.value = Math.min(tick, Math.max(1, this.#length));
+    this.#ui.progress.setAttribute('aria-valuetext', `tick ${where}`);
+  }
+}

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// The density the game is drawn at, twips a pixel and device pixels a
+// pixel, chosen for the room the window gives it and chosen again when the
+// window is resized, zoomed or turned, or the rules widen the game. The
+// twips a pixel change only what is drawn: the game keeps its own frame.
+'use strict';
+
+class VodevevizerView {
+  // Stage colour at least this wide each side of a game the rules widened,
+  // as the game leaves room for the window's border when it fits the page.
+  static MARGIN = 8;
+
+  #game = null;
+  #canvas;
+  #options;
+  #loader;
+  #warn;
+  #refused = new Set();  // ?pixel refused at a density, told once
+  #wanted = '';          // the view being fetched for
+  twips = 0;
+  ratio = 1;
+
+  // `warn(html)` tells the player a ?pixel cannot be kept.
+  constructor(canvas, options, loader, warn) {
+    this.#canvas = canvas;
+    this.#options = options;
+    this.#loader = loader;
+    this.#warn = warn;
+  }
+
+  set game(game) {
+    this.#game = game;
+    this.#wanted = '';
+  }
+
+  // The view of a new game: its facts at the fewest twips say how large
+  // it is.
+  begin() {
+    this.ratio = window.devicePixelRatio || 1;
+    this.twips = this.#game.fewestTwips;
+    this.#game.call('view', this.twips, this.ratio);
+    this.twips = this.choose(this.ratio, true);
+    this.#game.call('view', this.twips, this.ratio);
+    this.#wanted = '';
+  }
+
+  // Twips a pixel at `ratio`: asked for in the address, if the canvas stays
+  // within MOST_DEVICE_PIXELS; else 15 where the game fits the room, or the
+  // fewest that fit, as the desktop window picks them for a small screen.
+  // With `tell`, a refused ?pixel is said.
+  choose(ratio, tell) {
+    const game = this.#game, most = VodevevizerOptions.MOST_DEVICE_PIXELS, asked = this.#options.pixel;
+    const f = game.facts();
+    const wide = f.width * this.twips, high = f.height * this.twips;  // the client area in twips, about
+    const devicePixels = (t) => Math.ceil((wide / t) * ratio) * Math.ceil((high / t) * ratio);
+    if (asked) {
+      if (devicePixels(asked) <= most) return asked;
+      const key = `${asked} ${ratio}`;
+      if (tell && !this.#refused.has(key)) {
+        this.#refused.add(key);
+        this.#warn(`<code>?pixel=${asked}</code>: at ${ratio} device pixels a pixel the game would take ` +
+          `${devicePixels(asked).toLocaleString('en')} device pixels, more than the ${most.toLocaleString('en')} ` +
+          'of a 4K screen that the page draws at most; the game is drawn to fit the page.');
+      }
+    }
+    const room = this.#canvas.room();
+    let t = game.call('fit_twips', room.width, room.height);
+    // A game the rules widened needs more room than it had at first.
+    const tooWide = (n) => f.loaded && Math.round(wide / n) + 2 * VodevevizerView.MARGIN > room.width;
+    while (t < game.mostTwips && (tooWide(t) || devicePixels(t) > most)) t++;
+    return t;
+  }
+
+  // A frame larger than the canvas may take is drawn coarser at once, its
+  // pictures to follow; true if so.
+  shrink(f) {
+    if (f.deviceWidth * f.deviceHeight <= VodevevizerOptions.MOST_DEVICE_PIXELS) return false;
+    this.twips = this.choose(this.ratio, true);
+    this.#game.call('view', this.twips, this.ratio);
+    return true;
+  }
+
+  // Whether the view would be chosen otherwise now.
+  stale() {
+    return (window.devicePixelRatio || 1) !== this.ratio || this.choose(this.ratio, false) !== this.twips;
+  }
+
+  // Chooses the view again; once the pictures it needs have come, the game
+  // is drawn anew at it and `shown()` shows it. `still()` says whether the
+  // game is still the one this was for. Only the canvas is placed anew
+  // when the view stays.
+  async refit(shown, still) {
+    const game = this.#game;
+    const ratio = window.devicePixelRatio || 1;
+    const t = this.choose(ratio, true);
+    if (t === this.twips && ratio === this.ratio) {
+      this.#wanted = '';
+      this.#canvas.place(game.facts(), this.ratio);
+      return;
+    }
+    const wanted = `${t} ${ratio}`;
+    if (this.#wanted === wanted) return;
+    this.#wanted = wanted;
+    await this.#loader.load(this.#loader.needed(t, ratio), still);
+    if (this.#wanted !== wanted || !still()) return;  // changed again meanwhile
+    this.#wanted = '';
+    this.twips = t;
+    this.ratio = ratio;
+    game.call('view', t, ratio);
+    this.#canvas.place(shown(), ratio);
+  }
+}
