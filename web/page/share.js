@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// A game shared as a link: its recording, deflated and in base64url, in
+// the address's fragment (#rec=...), which no server ever sees. The link
+// opened plays that game back, as ?play= does, then hands it over. Through
+// the system's share sheet where there is one, else onto the clipboard.
+'use strict';
+
+class VodevevizerShare {
+  static KEY = 'rec';
+  // The longest link handed out, in characters: Firefox takes links up to
+  // 1 MiB, Chromium up to 2 MiB (bench/web_mobile_bench.js measures them).
+  // About an hour of busy play; a longer game goes as a file.
+  static LONGEST = 1000000;
+  // A link never unpacks to more than this: no recording is near it.
+  static MOST_TEXT = 1 << 25;
+
+  #on;
+
+  // `on.recording()` gives the recording so far; `on.say(html)` tells the
+  // player what came of it; `on.save()` saves the recording as a file.
+  constructor(on) {
+    this.#on = on;
+  }
+
+  // The recording `text` as a fragment's value.
+  static async pack(text) {
+    const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
+  // The recording a fragment's value holds; throws when it holds none.
+  static async unpack(value) {
+    if (!/^[A-Za-z0-9_-]*$/.test(value)) throw new Error('the link is damaged');
+    let binary;
+    try {
+      binary = atob(value.replace(/-/g, '+').replace(/_/g, '/'));
+    } catch {
+      throw new Error('the link is cut short');
+    }
+    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const parts = [];
+    let size = 0;
+    try {
+      for (;;) {
+        const { done, value: part } = await reader.read();
+        if (done) break;
+        size += part.length;
+        if (size > VodevevizerShare.MOST_TEXT) throw new Error('the link holds far more than a game');
+        parts.push(part);
+      }
+    } catch (e) {
+      reader.cancel().catch(() => {});
+      throw e.message === 'the link holds far more than a game' ? e : new Error('the link is damaged or cut short');
+    }
+    return new TextDecoder().decode(await new Blob(parts).arrayBuffer());
+  }
+
+  // The shared game in an address's fragment (`location.hash`), or null.
+  static found(hash) {
+    const m = new RegExp(`^#${VodevevizerShare.KEY}=(.*)$`, 's').exec(hash || '');
+    return m ? m[1] : null;
+  }
+
+  // A link to the page that plays `text`.
+  static async link(text) {
+    return `${location.origin}${location.pathname}#${VodevevizerShare.KEY}=${await VodevevizerShare.pack(text)}`;
+  }
+
+  // The player asked to share the game played so far.
+  async share() {
+    const url = await VodevevizerShare.link(this.#on.recording());
+    if (url.length > VodevevizerShare.LONGEST) {
+      const kb = (n) => `${Math.ceil(n / 1024)} KB`;
+      this.#on.say(`This game is too long for a link (${kb(url.length)}, at most ${kb(VodevevizerShare.LONGEST)}). ` +
+        '<a href="#" data-save>Save the recording</a> and send the file instead.');
+      return 'too long';
+    }
+    if (navigator.share) {
+      try {
+        await navigator.share({ title: 'A game of Vodevevizer', url });
+        return 'shared';
+      } catch (e) {
+        if (e.name === 'AbortError') return 'cancelled';
+        // No share sheet after all: the clipboard.
+      }
+    }
+    try {
+      await navigator.clipboard.writeText(url);
+      this.#on.say('A link that plays this game is on the clipboard.');
+      return 'copied';
+    } catch {
+      this.#on.say(`<a href="${url}" id="shared-link">This link</a> plays this game: copy it from here.`);
+      return 'shown';
+    }
+  }
+}

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+// The controls a touch screen plays with: Left and Right held to steer,
+// Fire held to shoot, Pause tapped, and a switch to steer by leaning the
+// device where it tells its tilt. They sit in the room beside the play area
+// or in a band under it, never over it, large enough for a thumb, and
+// several fingers work at once (steer with one, fire with another).
+'use strict';
+
+class VodevevizerTouch {
+  // A band under the play area: this tall at least and at most, or this
+  // share of the page's height in between.
+  static BAND = { least: 84, most: 132, share: 0.13 };
+  // A strip beside the play area, either side, this wide at least.
+  static STRIP = 120;
+
+  #layer;
+  #on;
+  #controls = {};              // name -> its element
+  #fingers = new Map();        // pointerId -> the control it holds
+  #held = new Map();           // control -> how many fingers hold it
+  shown = false;
+  layout = null;               // 'band' or 'sides' once placed
+
+  // `parent`: where the controls go (the page's body). `on.key(name, down,
+  // stamp)` is called as a control goes down or up, with the event's time
+  // stamp: `name` is 'left', 'right', 'fire' or 'pause'. `on.tilt()` when
+  // the tilt switch is tapped (a tap the browser trusts to ask for the
+  // sensor); `on.shown()` once the controls appear and want room.
+  constructor(parent, on) {
+    this.#on = on;
+    const layer = this.#layer = document.createElement('div');
+    layer.id = 'touch';
+    layer.hidden = true;
+    const make = (name, label, glyph) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.className = `touch-control touch-${name}`;
+      b.dataset.control = name;
+      b.tabIndex = -1;
+      b.setAttribute('aria-label', label);
+      b.textContent = glyph;
+      layer.append(b);
+      this.#controls[name] = b;
+      return b;
+    };
+    make('left', 'Left', '\u25C0');
+    make('right', 'Right', '\u25B6');
+    make('fire', 'Fire', '\u25B2');
+    make('pause', 'Pause', '\u275A\u275A');
+    const tilt = make('tilt', 'Steer by tilting', '\u21C6');
+    tilt.setAttribute('aria-pressed', 'false');
+    tilt.hidden = true;
+    parent.append(layer);
+
+    layer.addEventListener('pointerdown', (e) => this.#down(e));
+    layer.addEventListener('pointermove', (e) => this.#move(e));
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) layer.addEventListener(type, (e) => this.#up(e));
+    // No mouse events made up from the touch, no focus taken, no long-press
+    // menu: the fingers are the game's. The tilt switch wants its click.
+    layer.addEventListener('touchstart', (e) => {
+      if (e.target !== tilt) e.preventDefault();
+    }, { passive: false });
+    layer.addEventListener('contextmenu', (e) => e.preventDefault());
+    tilt.addEventListener('click', () => this.#on.tilt());
+
+    // A phone or tablet shows them from the start; a desktop with a touch
+    // screen from its first touch.
+    if (matchMedia('(pointer: coarse)').matches) queueMicrotask(() => this.show());
+    else {
+      // Once the touch is over and its tap has clicked: the play area may
+      // move as the controls take their room.
+      const first = (e) => {
+        if (e.pointerType !== 'touch') return;
+        removeEventListener('pointerup', first, true);
+        setTimeout(() => this.show(), 300);
+      };
+      addEventListener('pointerup', first, true);
+    }
+  }
+
+  show() {
+    if (this.shown) return;
+    this.shown = true;
+    this.#layer.hidden = false;
+    this.#on.shown();
+  }
+
+  // The tilt switch, where the device may tell its tilt: `on` whether it
+  // steers now.
+  tiltSwitch(available, on) {
+    const t = this.#controls.tilt;
+    t.hidden = !available;
+    t.setAttribute('aria-pressed', String(on));
+    t.classList.toggle('on', on);
+  }
+
+  // The rooms the play area may take in a page `width` x `height` (below
+  // the bar), one for each way the controls may sit, each {layout, width,
+  // height}; the whole page while the controls are hidden.
+  rooms(width, height) {
+    if (!this.shown) return [{ layout: null, width, height }];
+    return [
+      { layout: 'sides', width: width - 2 * VodevevizerTouch.STRIP, height },
+      { layout: 'band', width, height: height - VodevevizerTouch.band(height) },
+    ];
+  }
+
+  static band(height) {
+    const { least, most, share } = VodevevizerTouch.BAND;
+    return Math.round(Math.min(most, Math.max(least, height * share)));
+  }
+
+  // Lays the controls out around the play area `area` (a DOMRect-like
+  // {left, top, width, height} in CSS pixels) in a page `width` x
+  // `height` under a bar `bar` tall.
+  place(layout, area, width, height, bar) {
+    this.layout = layout;
+    if (!this.shown) return;
+    const c = this.#controls;
+    const put = (e, left, top, w, h) => Object.assign(e.style, {
+      left: `${Math.round(left)}px`, top: `${Math.round(top)}px`, width: `${Math.round(w)}px`, height: `${Math.round(h)}px`,
+    });
+    const gap = 8;
+    this.#layer.className = layout;
+    if (layout === 'sides') {
+      // The thumbs' places: the arrows low on the left, Fire low on the
+      // right, Pause and the tilt switch high, out of the way.
+      const strip = Math.max(0, Math.min(area.left, width - area.left - area.width));
+      const arrow = Math.min(120, (strip - 3 * gap) / 2);
+      const fire = Math.min(150, strip - 2 * gap);
+      const low = height - gap;
+      put(c.left, (strip - 2 * arrow - gap) / 2, low - arrow * 1.25, arrow, arrow * 1.25);
+      put(c.right, (strip + gap) / 2, low - arrow * 1.25, arrow, arrow * 1.25);
+      put(c.fire, width - (strip + fire) / 2, low - fire, fire, fire);
+      put(c.pause, width - gap - 48, bar + gap, 48, 48);
+      put(c.tilt, gap, bar + gap, 48, 48);
+    } else {
+      // A band along the bottom: the arrows on the left, Fire on the right,
+      // Pause and the tilt switch between, one above the other where the
+      // band is tall enough.
+      const band = VodevevizerTouch.band(height - bar);
+      const size = band - 2 * gap, top = height - band + gap, small = 44;
+      const stacked = size >= 2 * small + gap;
+      const middle = stacked ? small : 2 * small + gap;
+      const arrow = Math.min(size * 1.2, (width - 5 * gap - middle) / 3);
+      put(c.left, gap, top, arrow, size);
+      put(c.right, 2 * gap + arrow, top, arrow, size);
+      put(c.fire, width - gap - arrow, top, arrow, size);
+      const from = 3 * gap + 2 * arrow, room = width - gap - arrow - gap - from;
+      const x = from + (room - middle) / 2;
+      if (stacked) {
+        put(c.pause, x, top, small, small);
+        put(c.tilt, x, top + size - small, small, small);
+      } else {
+        put(c.pause, x, top + (size - small) / 2, small, small);
+        put(c.tilt, x + small + gap, top + (size - small) / 2, small, small);
+      }
+    }
+  }
+
+  // Every control let go without telling anyone: the game let go of its
+  // keys itself (the page lost the keyboard, the notice box).
+  forget() {
+    this.#fingers.clear();
+    this.#held.clear();
+    for (const e of Object.values(this.#controls)) e.classList.remove('held');
+  }
+
+  #control(e) {
+    const hit = e.target.closest && e.target.closest('[data-control]');
+    const name = hit && hit.dataset.control;
+    return name && name !== 'tilt' ? name : null;
+  }
+
+  #press(name, down, stamp) {
+    const n = (this.#held.get(name) || 0) + (down ? 1 : -1);
+    this.#held.set(name, Math.max(0, n));
+    this.#controls[name].classList.toggle('held', n > 0);
+    if ((down && n === 1) || (!down && n === 0)) this.#on.key(name, down, stamp);
+  }
+
+  #down(e) {
+    const name = this.#control(e);
+    if (!name || this.#fingers.has(e.pointerId)) return;
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    e.preventDefault();
+    this.#fingers.set(e.pointerId, name);
+    this.#press(name, true, e.timeStamp);
+  }
+
+  // A finger that slides from one arrow onto the other steers the other
+  // way; off the controls it keeps what it holds until it is lifted.
+  #move(e) {
+    const was = this.#fingers.get(e.pointerId);
+    if (was !== 'left' && was !== 'right') return;
+    const under = document.elementFromPoint(e.clientX, e.clientY);
+    const now = under && under.dataset && under.dataset.control;
+    if ((now !== 'left' && now !== 'right') || now === was) return;
+    this.#fingers.set(e.pointerId, now);
+    this.#press(was, false, e.timeStamp);
+    this.#press(now, true, e.timeStamp);
+  }
+
+  #up(e) {
+    const name = this.#fingers.get(e.pointerId);
+    if (!name) return;
+    this.#fingers.delete(e.pointerId);
+    this.#press(name, false, e.timeStamp);
+  }
+}
