@@ -15,8 +15,9 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm', '.png': 'image/png', '.rec': 'text/plain; charset=utf-8',
   '.script': 'text/plain; charset=utf-8', '.txt': 'text/plain; charset=utf-8', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
-const COMPRESSIBLE = new Set(['.html', '.js', '.css', '.wasm', '.rec', '.script', '.txt', '.json']);
+const COMPRESSIBLE = new Set(['.html', '.js', '.css', '.wasm', '.rec', '.script', '.txt', '.json', '.webmanifest']);
 
 const args = process.argv.slice(2);
 const roots = { '/': path.resolve(args[0] || '.') };
