@@ -22,3 +22,5 @@ if ! scripts/web.sh --build-only >build/web.log 2>&1; then
 fi
 QT_QPA_PLATFORM=offscreen node tests/web/web_test.js build/web/site \
     "$ref/tools/vodevevizer-replay" "$ref/tests/desktop/vz-qt-frame" "$ref/desktop/vodevevizer"
+# Installed and offline: the manifest, the worker's cache, a new build.
+node tests/web/offline_test.js build/web/site
