@@ -8,6 +8,8 @@
 class VodevevizerReplayBar {
   static SHOWN_EVERY_MS = 250;  // how far it is, said at most this often
   static #count = new Intl.NumberFormat('en');
+  // Millions of ticks said short, so that the bar keeps to one row.
+  static #short = new Intl.NumberFormat('en', { notation: 'compact', maximumFractionDigits: 1 });
 
   #ui;
   #length = -1;
@@ -52,12 +54,14 @@ class VodevevizerReplayBar {
   update(tick, now = performance.now()) {
     if (!this.shown || now - this.#shownAt < VodevevizerReplayBar.SHOWN_EVERY_MS) return;
     this.#shownAt = now;
-    const count = VodevevizerReplayBar.#count;
+    const count = this.#length >= 1e6 ? VodevevizerReplayBar.#short : VodevevizerReplayBar.#count;
     const where = this.#length >= 0 ? `${count.format(tick)} / ${count.format(this.#length)}` : count.format(tick);
     if (where === this.#shown) return;
     this.#shown = where;
     this.#ui.where.textContent = where;
     this.#ui.progress.value = Math.min(tick, Math.max(1, this.#length));
-    this.#ui.progress.setAttribute('aria-valuetext', `tick ${where}`);
+    const exact = VodevevizerReplayBar.#count;
+    this.#ui.progress.setAttribute('aria-valuetext', this.#length >= 0
+      ? `tick ${exact.format(tick)} of ${exact.format(this.#length)}` : `tick ${exact.format(tick)}`);
   }
 }

@@ -404,11 +404,20 @@
 
   // Kept once a game has loaded and shows; broken, with the reason, when it
   // cannot start (the page says why too, so nobody need be listening).
-  let ready = null, readyResolve = null, readyReject = null, readyPending = false;
+  let ready = null, readyResolve = null, readyReject = null, readyPending = false, readySettled = true;
+  // A new promise for a new game, unless the last is still to be kept.
   function resetReady() {
+    if (!readySettled) return;
+    readySettled = false;
     ready = new Promise((resolve, reject) => {
-      readyResolve = resolve;
-      readyReject = reject;
+      readyResolve = (v) => {
+        readySettled = true;
+        resolve(v);
+      };
+      readyReject = (e) => {
+        readySettled = true;
+        reject(e);
+      };
     });
     ready.catch(() => {});
   }
@@ -430,6 +439,7 @@
   // Starts a game anew: a live one, or the playback of `play`.
   async function begin(play) {
     const mine = ++generation;
+    resetReady();
     const before = game.held && shown.state?.loaded ? keeper.now() : '';
     open = false;
     readyPending = false;
@@ -477,21 +487,32 @@
   }
 
   // What scripts and tests may ask the page.
-  const asking = () => game && game.held && !failed;
+  // Asks the module if it can be asked; else, or should it fail meanwhile,
+  // answers `otherwise()`.
+  const ask = (fromModule, otherwise) => {
+    if (game && game.held && !failed) {
+      try {
+        return fromModule();
+      } catch (e) {
+        if (e !== FAILED) throw e;
+      }
+    }
+    return otherwise();
+  };
   window.vodevevizer = {
     get ready() { return ready; },
     // The trace lines kept, as the replay tool prints them.
     trace: () => window.vodevevizer.traceText().split('\n').filter((line) => line !== ''),
-    traceText: () => (asking() ? game.trace() : ''),
+    traceText: () => ask(() => game.trace(), () => ''),
     // How many trace lines there were in all, and the digest of them all
     // (FNV-1a 64, 16 hex digits).
-    traceDigest: () => (asking() ? { lines: game.call('trace_lines'), digest: game.text('trace_digest') } : { lines: 0, digest: '' }),
+    traceDigest: () => ask(() => ({ lines: game.call('trace_lines'), digest: game.text('trace_digest') }), () => ({ lines: 0, digest: '' })),
     // The recording so far, closed with the ticks run so far.
-    recording: () => (asking() ? keeper.now() : keeper.text),
-    ticks: () => (asking() ? game.call('ticks') : shown.ticks),
-    caption: () => (asking() ? game.text('caption') : ''),
+    recording: () => ask(() => keeper.now(), () => keeper.text),
+    ticks: () => ask(() => game.call('ticks'), () => shown.ticks),
+    caption: () => ask(() => game.text('caption'), () => ''),
     state: () => {
-      const f = asking() ? game.facts() : shown.state;
+      const f = ask(() => game.facts(), () => shown.state);
       if (!f) return failed ? { failed: true, loaded: false, playing: false } : null;
       return {
         loaded: f.loaded && !failed, closed: f.closed, playing: f.replaying && !failed, resting: f.resting,
@@ -538,6 +559,7 @@
     }
     game = new VodevevizerGame(M, fail);
     loader.game = view.game = game;
+    ui.save.disabled = ui.open.disabled = false;
     watchDensity();
     let play = null;
     if (recorded) {
