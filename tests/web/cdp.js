@@ -94,11 +94,13 @@ class Browser {
   }
 
   // A new tab of `width` x `height` CSS pixels at `ratio` device pixels
-  // each.
-  async newPage({ width = 800, height = 900, ratio = 1 } = {}) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+  // each. `isolated`: in a browser context of its own, which shares no
+  // cache, storage or service worker with the other tabs.
+  async newPage({ width = 800, height = 900, ratio = 1, isolated = false } = {}) {
+    const context = isolated ? (await this.send('Target.createBrowserContext')).browserContextId : undefined;
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', ...(context ? { browserContextId: context } : {}) });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    const page = new Page(this, targetId, sessionId);
+    const page = new Page(this, targetId, sessionId, context);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
@@ -125,10 +127,11 @@ class Browser {
 }
 
 class Page {
-  constructor(browser, targetId, sessionId) {
+  constructor(browser, targetId, sessionId, context) {
     this.browser = browser;
     this.targetId = targetId;
     this.sessionId = sessionId;
+    this.context = context;
     this.errors = [];
     browser.listeners.add((m) => {
       if (m.sessionId !== sessionId) return;
@@ -174,27 +177,71 @@ class Page {
       ArrowLeft: { code: 'ArrowLeft', keyCode: 37 }, ArrowUp: { code: 'ArrowUp', keyCode: 38 },
       ArrowRight: { code: 'ArrowRight', keyCode: 39 }, ArrowDown: { code: 'ArrowDown', keyCode: 40 },
       ' ': { code: 'Space', keyCode: 32 }, Escape: { code: 'Escape', keyCode: 27 }, Enter: { code: 'Enter', keyCode: 13 },
+      Tab: { code: 'Tab', keyCode: 9 },
     };
     return table[key] || { code: `Key${key.toUpperCase()}`, keyCode: key.toUpperCase().charCodeAt(0) };
   }
 
-  async keyDown(key, { repeat = false } = {}) {
+  // The modifiers' bits as the protocol counts them.
+  static modifierBits({ alt = false, ctrl = false, meta = false, shift = false } = {}) {
+    return (alt ? 1 : 0) | (ctrl ? 2 : 0) | (meta ? 4 : 0) | (shift ? 8 : 0);
+  }
+
+  // `modifiers`: {alt, ctrl, meta, shift} held with the key.
+  async keyDown(key, { repeat = false, modifiers = {} } = {}) {
     const { code, keyCode } = Page.keyInfo(key);
+    const bits = Page.modifierBits(modifiers);
+    const text = bits & 7 ? {} : key === ' ' ? { text: ' ' } : key === 'Enter' ? { text: '\r' } : {};
     await this.send('Input.dispatchKeyEvent', {
-      type: key === ' ' || key === 'Enter' ? 'keyDown' : 'rawKeyDown', key, code,
-      windowsVirtualKeyCode: keyCode, autoRepeat: repeat,
-      ...(key === ' ' ? { text: ' ' } : key === 'Enter' ? { text: '\r' } : {}),
+      type: text.text ? 'keyDown' : 'rawKeyDown', key, code, modifiers: bits,
+      windowsVirtualKeyCode: keyCode, autoRepeat: repeat, ...text,
     });
   }
 
-  async keyUp(key) {
+  async keyUp(key, { modifiers = {} } = {}) {
     const { code, keyCode } = Page.keyInfo(key);
-    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode, modifiers: Page.modifierBits(modifiers) });
   }
 
-  async press(key) {
-    await this.keyDown(key);
-    await this.keyUp(key);
+  async press(key, options = {}) {
+    await this.keyDown(key, options);
+    await this.keyUp(key, options);
+  }
+
+  // The page's requests go to the network, past any service worker, so
+  // that the Fetch domain sees and may hold them.
+  async bypassServiceWorker() {
+    await this.send('Network.enable');
+    await this.send('Network.setBypassServiceWorker', { bypass: true });
+  }
+
+  // The window is now `width` x `height` CSS pixels at `ratio` device
+  // pixels each: resized, zoomed or turned.
+  async resize(width, height, ratio = 1) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
+  }
+
+  // The tab hidden or shown again. Headless Chromium keeps every tab
+  // visible (a minimised window, another tab in front, a frozen page: none
+  // hides it), so the page is told as the browser tells it: the document's
+  // visibility, then its visibilitychange event.
+  async setHidden(hidden) {
+    await this.evaluate((h) => {
+      for (const [name, value] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']])
+        Object.defineProperty(document, name, { configurable: true, get: () => value });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  }
+
+  // What a screen reader hears of the element `expression` yields: its
+  // role and name, as the browser's accessibility tree has them.
+  async accessible(expression) {
+    const { result } = await this.send('Runtime.evaluate', { expression });
+    if (!result.objectId) return null;
+    const { nodes } = await this.send('Accessibility.getPartialAXTree', { objectId: result.objectId, fetchRelatives: false });
+    await this.send('Runtime.releaseObject', { objectId: result.objectId });
+    const node = nodes.find((n) => !n.ignored) || nodes[0];
+    return node ? { role: node.role?.value, name: node.name?.value, ignored: !!node.ignored } : null;
   }
 
   // A left click at the middle of the element `selector`.
@@ -217,6 +264,7 @@ class Page {
 
   async close() {
     await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+    if (this.context) await this.browser.send('Target.disposeBrowserContext', { browserContextId: this.context });
   }
 }
 

@@ -10,7 +10,12 @@
 //     and the page's recording replays in the replay tool, and plays in the
 //     desktop window, to the page's own trace;
 //   - the pictures it serves are the game's pictures, pixel for pixel, and
-//     its tab's icon is the player's face.
+//     its tab's icon is the player's face;
+//   - what a player met answered (page_test.js, page_keys_test.js): the
+//     address's options and recordings that cannot be had said in words,
+//     the window resized, the keyboard and screen readers, the first
+//     second, the trace kept, the module failing, a recording's controls,
+//     a hidden tab.
 //
 //   node tests/web/web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME
 'use strict';
@@ -36,7 +41,8 @@ before(async () => {
   for (const f of [site, replayTool, qtFrameTool, game])
     assert.ok(f && fs.existsSync(f), `usage: web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME (missing ${f})`);
   server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', golden,
-    '--extra', path.join(root, 'tests/desktop'), '--extra', path.join(root, 'assets')], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--extra', path.join(root, 'tests/desktop'), '--extra', path.join(root, 'assets'), '--extra', work],
+  { stdio: ['ignore', 'pipe', 'inherit'] });
   base = await new Promise((resolve, reject) => {
     server.stdout.on('data', (d) => {
       const m = /on (http:\/\/\S+)/.exec(String(d));
@@ -209,6 +215,7 @@ test('the how-to-play sheet comes when the player stirs and shows on the first S
     if (m.sessionId === page.sessionId && m.method === 'Fetch.requestPaused') held.push(m.params.requestId);
   };
   browser.listeners.add(hold);
+  await page.bypassServiceWorker();  // which would fetch it out of the page's sight
   await page.send('Fetch.enable', { patterns: [{ urlPattern: '*howtoplay*' }] });
   await page.click('#start');  // the how-to-play sheet, scaled
   for (const end = Date.now() + 10000; !held.length && Date.now() < end;) await sleep(20);
@@ -399,3 +406,11 @@ test('the pictures the page serves are the game\'s pictures, pixel for pixel; th
   assert.deepStrictEqual(icon, { differ: 0 }, 'the tab\'s icon is not the player\'s face');
   await page.close();
 });
+
+// What a player met in the page: each fault answered, in a file of its own.
+const shared = {
+  get browser() { return browser; }, get base() { return base; }, work, golden,
+  replay, firstDifference, canvasPixels, windowFrame, differingPixel, waitForTicks, sleep,
+};
+require('./page_test.js')(shared);
+require('./page_keys_test.js')(shared);

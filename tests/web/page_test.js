@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: MIT
+// What a player met in the page, each answered (run by web_test.js, whose
+// server, browser and helpers these share):
+//   - every option of the address checked, and a recording that cannot be
+//     had said in words, with a way to a live game;
+//   - the play area refits when the window is resized, zoomed or turned,
+//     and the game stays the same game;
+//   - a loading sign from the first paint and one stage colour;
+//   - the trace kept as asked, with a digest of all of it;
+//   - a module that fails stops the page with a word, and the recording
+//     can still be saved.
+// The keyboard, the replay's controls and a hidden tab: page_keys_test.js.
+'use strict';
+
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const { test } = require('node:test');
+
+// FNV-1a 64 of a text's UTF-8, as 16 hex digits.
+function fnv1a64(text) {
+  let h = 0xcbf29ce484222325n;
+  for (const b of Buffer.from(text, 'utf8')) h = ((h ^ BigInt(b)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  return h.toString(16).padStart(16, '0');
+}
+
+module.exports = (t) => {
+  const served = `/${path.basename(t.work)}`;
+
+  // A page at `query`, once its game has loaded or been refused: how it
+  // went, in words.
+  async function openSettled(query, { ratio = 1, width = 800, height = 900, isolated = false } = {}) {
+    const page = await t.browser.newPage({ width, height, ratio, isolated });
+    await page.goto(`${t.base}${query}`);
+    const how = await page.evaluate('window.vodevevizer.ready.then(() => "ready", (e) => `broken: ${e.message}`)');
+    return { page, how };
+  }
+
+  // The text of an element the player sees, or null.
+  const seen = (page, id) => page.evaluate((i) => {
+    const e = document.getElementById(i);
+    return e && !e.hidden && e.getClientRects().length ? e.textContent.replace(/\s+/g, ' ').trim() : null;
+  }, id);
+
+  test('every option of the address is checked: a value that cannot be used is told, with what is allowed, and the game starts without it', async () => {
+    const ticks = /: the ticks are a whole number from 0 to 2147483647; the game runs without an end\./;
+    const pixel = /: twips a pixel are a whole number from 1 to 60; the game is drawn to fit the page\./;
+    const tooFine = /: at \d(\.\d+)? device pixels a pixel the game would take [\d,]+ device pixels, more than the 8,294,400 of a 4K screen that the page draws at most; the game is drawn to fit the page\./;
+    const replay = '&play=/golden/behind-the-title.script';
+    const cases = [
+      // address, device pixel ratio, what the page must say of it
+      ['?ticks=abc', 1, ticks], ['?ticks=1e300', 1, ticks], ['?ticks=-5', 1, ticks], ['?ticks=2147483648', 1, ticks],
+      ['?ticks=', 1, ticks],
+      [`?speed=0${replay}`, 1, /\?speed=0: the speed is a number from 1 to 64; a recording plays at its own speed\./],
+      [`?speed=fast${replay}`, 1, /\?speed=fast: the speed is a number from 1 to 64/],
+      ['?pixel=0', 1, pixel], ['?pixel=61', 1, pixel], ['?pixel=2.5', 1, pixel], ['?pixel=abc', 1, pixel],
+      // Canvases larger than a 4K screen: today's aborts and crawls.
+      ['?pixel=1', 1, tooFine], ['?pixel=1', 3, tooFine], ['?pixel=6', 3, tooFine],
+      ['?trace=some', 1, /\?trace=some: the trace is kept as 0 \(none\), 1 or last \(the last lines\), or all; the trace is kept as by default\./],
+      ['?tick=5', 1, /\?tick=5: the page knows no such option \(it knows \?play, \?speed, \?ticks, \?pixel, \?trace\); it is left out\./],
+      ['?play=', 1, /\?play=: it needs the address of a recording; a live game starts instead\./],
+    ];
+    for (const [query, ratio, told] of cases) {
+      const what = `${query} at ratio ${ratio}`;
+      const { page, how } = await openSettled(query, { ratio });
+      assert.strictEqual(how, 'ready', `${what}: the game starts`);
+      assert.match(await seen(page, 'warnings') || '(nothing said)', told, what);
+      // It plays on the defaults: no end, drawn to fit 800 x 900, no trace
+      // of a live game, a recording at its own speed.
+      await t.waitForTicks(page, 5);
+      const s = await page.evaluate('window.vodevevizer.state()');
+      assert.deepStrictEqual([s.loaded, s.closed, s.twipsPerPixel], [true, false, 15], what);
+      if (query.includes('play=/')) {
+        assert.strictEqual(await page.evaluate('document.querySelector("#replay-speeds [aria-pressed=true]")?.dataset.speed'), '1', what);
+      } else {
+        assert.strictEqual((await page.evaluate('window.vodevevizer.traceDigest()')).lines, 0, `${what}: a trace kept`);
+      }
+      assert.deepStrictEqual(page.errors, [], `${what}: errors in the page`);
+      await page.close();
+    }
+  });
+
+  test('a recording that cannot be had is said in words: the address and why, readable, with a link to a live game', async () => {
+    const files = {
+      'garbage.bin': Buffer.from([0x3e, 0x8b, 0x5f, 0x00, 0xff, 0x0a]),
+      'accents.rec': Buffer.from('# café\n12 sauté 3\n', 'utf8'),
+      'bell.rec': Buffer.from('12 start\n13 st\x07art\n', 'latin1'),
+      'late.rec': Buffer.from('20 start\n10 start\n', 'utf8'),
+    };
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(t.work, name), bytes);
+    const cases = [
+      // where, what the page must say after "This recording cannot be played: "
+      ['/golden/nope.rec', '/golden/nope.rec was not found (404)'],
+      ['http://127.0.0.1:9/far.rec', 'http://127.0.0.1:9/far.rec is unreachable (network error)'],
+      [`${served}/garbage.bin`, `${served}/garbage.bin is not a recording: line 1 is not text (the byte 0x8b, after “>”)`],
+      [`${served}/bell.rec`, `${served}/bell.rec is not a recording: line 2 is not text (the control character 0x07, after “13 st”)`],
+      [`${served}/accents.rec`, `${served}/accents.rec is not a recording the game can play: line 2: unknown event 'sauté'`],
+      [`${served}/late.rec`, `${served}/late.rec is not a recording the game can play: line 2: tick 10 comes after tick 20`],
+    ];
+    for (const [where, why] of cases) {
+      const { page, how } = await openSettled(`?play=${encodeURIComponent(where)}&speed=4`);
+      const said = await seen(page, 'message');
+      assert.ok(said && said.startsWith(`This recording cannot be played: ${why}`), `${where}: the page says ${JSON.stringify(said)}`);
+      assert.ok(!/\\x[0-9a-f]{2}/.test(said), `${where}: bytes escaped: ${said}`);
+      assert.ok(how.startsWith(`broken: This recording cannot be played: ${why}`), `${where}: ready is ${how}`);
+      // The way to a live game keeps the other options.
+      const link = await page.evaluate(() => [...document.querySelectorAll('#message a')].map((a) => [a.textContent, a.getAttribute('href')]));
+      assert.deepStrictEqual(link[0], ['Play a game', '/?'], `${where}: the link to a live game`);
+      assert.strictEqual(await seen(page, 'loading'), null, `${where}: still loading`);
+      assert.deepStrictEqual(page.errors, [], `${where}: errors in the page`);
+      await page.close();
+    }
+  });
+
+  test('the play area refits when the window is resized, zoomed or turned: crisp, never cut off, and the same game to the trace', async () => {
+    const file = 'climb-and-kills.script', n = 900;
+    const want = t.replay(path.join(t.golden, file)).split('\n').slice(0, n + 1).join('\n') + '\n';
+    const cases = [
+      // the window at load, then: width, height, device pixel ratio
+      [[1366, 768, 1], [800, 600, 1]],     // a smaller window
+      [[800, 600, 1], [600, 800, 2]],      // turned, and zoomed
+      [[700, 900, 2], [1280, 720, 1.5]],   // larger, and another screen
+    ];
+    for (const [from, to] of cases) {
+      const what = `${from.join('x')} then ${to.join('x')}`;
+      const { page } = await openSettled(`?play=/golden/${file}&speed=8&ticks=${n}&trace=all`, { width: from[0], height: from[1], ratio: from[2] });
+      const before = (await page.evaluate('window.vodevevizer.state()')).twipsPerPixel;
+      await t.waitForTicks(page, 150);
+      await page.resize(...to);
+      await page.waitUntil('window.vodevevizer.state().closed', { what: `the end, ${what}`, timeoutMs: 120000 });
+      const s = await page.evaluate('window.vodevevizer.state()');
+      assert.strictEqual(s.ratio, to[2], `${what}: the density`);
+      const placed = await page.evaluate(() => {
+        const r = document.getElementById('area').getBoundingClientRect(), c = document.getElementById('scene');
+        const bar = document.getElementById('bar').getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, barBottom: bar.bottom, width: r.width, height: r.height,
+          canvas: [c.width, c.height], room: [document.documentElement.clientWidth, document.documentElement.clientHeight] };
+      });
+      assert.ok(placed.left >= 0 && placed.right <= placed.room[0] && placed.top >= placed.barBottom && placed.bottom <= placed.room[1],
+        `${what}: the play area ${JSON.stringify(placed)} leaves the window`);
+      // One canvas pixel to each device pixel, on whole device pixels.
+      assert.deepStrictEqual(placed.canvas, [Math.round(placed.width * to[2]), Math.round(placed.height * to[2])], `${what}: the canvas's pixels`);
+      assert.ok(Number.isInteger(Math.round(placed.left * to[2] * 1000) / 1000), `${what}: the area at x ${placed.left}`);
+      // Drawn as the window draws the frame at the new density.
+      const shown = await page.evaluate(t.canvasPixels);
+      const window = t.windowFrame(path.join(t.golden, file), n, s.twipsPerPixel, to[2]);
+      assert.strictEqual(t.differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, window.ppm, [window.label]), null,
+        `${what}: the canvas at ${s.twipsPerPixel} twips a pixel (${before} at load)`);
+      const trace = await page.evaluate('window.vodevevizer.traceText()');
+      assert.ok(trace === want, `${what}: the trace differs from the replay tool's at ${t.firstDifference(trace, want)}`);
+      assert.deepStrictEqual(page.errors, [], `${what}: errors in the page`);
+      await page.close();
+    }
+  });
+
+  test('a loading sign from the first paint until the game can be played, on the stage colour the game then shows', async () => {
+    const page = await t.browser.newPage({ width: 800, height: 700, isolated: true });
+    // What the player sees on every frame the browser paints.
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      window.seen = [];
+      const look = () => {
+        const stage = document.getElementById('stage'), loading = document.getElementById('loading');
+        if (stage) {
+          const sign = !!loading && !loading.hidden && getComputedStyle(loading).display !== 'none';
+          const last = window.seen[window.seen.length - 1];
+          const now = [getComputedStyle(stage).backgroundColor, sign];
+          if (!last || last[0] !== now[0] || last[1] !== now[1]) window.seen.push(now);
+        }
+        if (!window.done) requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);` });
+    // The game held back until the sign has been seen.
+    const held = [];
+    const hold = (m) => {
+      if (m.sessionId === page.sessionId && m.method === 'Fetch.requestPaused') held.push(m.params.requestId);
+    };
+    t.browser.listeners.add(hold);
+    await page.bypassServiceWorker();
+    await page.send('Fetch.enable', { patterns: [{ urlPattern: '*vodevevizer.wasm*' }] });
+    await page.send('Page.navigate', { url: `${t.base}` });
+    await page.waitUntil('window.seen && window.seen.length > 0 && document.readyState !== "loading"', { what: 'the first paint' });
+    for (const end = Date.now() + 10000; !held.length && Date.now() < end;) await t.sleep(20);
+    await t.sleep(200);
+    await page.screenshot('/tmp/vodevevizer-loading.png');
+    assert.strictEqual(await seen(page, 'loading'), 'Loading the game…', 'the loading sign');
+    for (const id of held) await page.send('Fetch.continueRequest', { requestId: id });
+    t.browser.listeners.delete(hold);
+    await page.send('Fetch.disable');
+    await page.evaluate('window.vodevevizer.ready');
+    await t.sleep(300);
+    const seenAll = await page.evaluate('window.done = true, window.seen');
+    const { stage } = await page.evaluate('({ stage: getComputedStyle(document.getElementById("stage")).backgroundColor })');
+    // One colour from the first paint on, the sign shown and then gone.
+    assert.deepStrictEqual(seenAll, [[stage, true], [stage, false]], 'what the player saw, paint by paint');
+    assert.strictEqual(stage, 'rgb(0, 255, 255)', 'the title\'s stage colour');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the trace is kept as asked: the last lines, all of them or none, with the count and digest of all', async () => {
+    const file = 'behind-the-title.script';
+    const want = t.replay(path.join(t.golden, file));
+    const lines = want.split('\n').length - 1;
+    const played = `?play=/golden/${file}&speed=64&ticks=${lines - 1}`;
+    const cases = [
+      // what the address asks, what is kept: 'last', 'all' or 'none'
+      [played, 'last'],
+      [`${played}&trace=last`, 'last'],
+      [`${played}&trace=1`, 'last'],
+      [`${played}&trace=all`, 'all'],
+      [`${played}&trace=0`, 'none'],
+      ['?ticks=40', 'none'],
+      ['?ticks=40&trace=last', 'last'],
+      ['?ticks=40&trace=all', 'all'],
+    ];
+    for (const [query, kept] of cases) {
+      const { page } = await openSettled(query);
+      await page.waitUntil('window.vodevevizer.state().closed', { what: `the end of ${query}`, timeoutMs: 60000 });
+      const got = await page.evaluate('({ digest: window.vodevevizer.traceDigest(), text: window.vodevevizer.traceText() })');
+      // A live game's own: the replay tool's of its recording.
+      let tool = want;
+      if (!query.includes('play=')) {
+        const rec = path.join(t.work, 'digest.rec');
+        fs.writeFileSync(rec, await page.evaluate('window.vodevevizer.recording()'));
+        tool = t.replay(rec);
+      }
+      const all = tool.split('\n').length - 1;
+      if (kept === 'none') {
+        assert.deepStrictEqual([got.digest.lines, got.text], [0, ''], `${query}: kept`);
+      } else {
+        assert.deepStrictEqual(got.digest, { lines: all, digest: fnv1a64(tool) }, `${query}: the count and digest`);
+        if (kept === 'all') assert.ok(got.text === tool, `${query}: ${t.firstDifference(got.text, tool)}`);
+        else assert.ok(got.text.length > 0 && tool.endsWith(got.text), `${query}: not the last lines`);
+        // A long game's trace is not kept whole unless asked.
+        if (kept === 'last' && all > 1000) assert.ok(got.text.length < tool.length / 2, `${query}: ${got.text.length} bytes kept`);
+      }
+      if (query.includes('play=')) assert.strictEqual(all, lines);
+      assert.deepStrictEqual(page.errors, [], `${query}: errors in the page`);
+      await page.close();
+    }
+  });
+
+  test('a module that fails stops the page with a word: no call into it again, nothing uncaught, state() says so, the recording can be saved', async () => {
+    const page = await t.browser.newPage({ width: 800, height: 900 });
+    // The module's exports, made to trap from a moment on as a broken
+    // module would; how many calls reach them then is counted.
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      window.broken = { on: false, calls: 0 };
+      const wrap = (instance) => {
+        const exports = {};
+        for (const [name, value] of Object.entries(instance.exports)) {
+          exports[name] = typeof value !== 'function' ? value : (...args) => {
+            if (window.broken.on) {
+              window.broken.calls++;
+              throw new WebAssembly.RuntimeError('unreachable');
+            }
+            return value(...args);
+          };
+        }
+        return { exports };
+      };
+      const streaming = WebAssembly.instantiateStreaming, plain = WebAssembly.instantiate;
+      WebAssembly.instantiateStreaming = (...a) => streaming(...a).then((r) => ({ module: r.module, instance: wrap(r.instance) }));
+      WebAssembly.instantiate = (...a) => plain(...a).then((r) => (r.instance ? { module: r.module, instance: wrap(r.instance) } : r));` });
+    await page.goto(`${t.base}?trace=all`);
+    await page.evaluate('window.vodevevizer.ready');
+    await page.click('#start');
+    await page.waitUntil('window.vodevevizer.recording().includes(" start")', { what: 'the click' });
+    await t.sleep(200);
+    await page.evaluate('window.broken.on = true');
+    await page.waitUntil('window.vodevevizer.state().failed', { what: 'the page to see the failure' });
+    const calls = await page.evaluate('window.broken.calls');
+    await t.sleep(500);
+    await page.press('ArrowLeft');
+    await page.click('#game');
+    assert.strictEqual(await page.evaluate('window.broken.calls'), calls, 'the module called after it failed');
+    assert.strictEqual(calls, 1, 'calls into the failed module');
+    const s = await page.evaluate('window.vodevevizer.state()');
+    assert.deepStrictEqual([s.failed, s.loaded, s.playing], [true, false, false]);
+    assert.match(await seen(page, 'message'), /^The game has stopped: the game's module failed \(unreachable\)\. Save the recording · Load the page again$/);
+    // The recording as last copied: it replays.
+    const recording = await page.evaluate('window.vodevevizer.recording()');
+    assert.match(recording, / start\n# ended after \d+ ticks\n$/);
+    const file = path.join(t.work, 'failed.rec');
+    fs.writeFileSync(file, recording);
+    assert.ok(t.replay(file).length > 0);
+    assert.deepStrictEqual(page.errors, [], 'errors in the page');
+    await page.close();
+  });
+};
