@@ -86,6 +86,7 @@ module.exports = (t) => {
       'accents.rec': Buffer.from('# café\n12 sauté 3\n', 'utf8'),
       'bell.rec': Buffer.from('12 start\n13 st\x07art\n', 'latin1'),
       'late.rec': Buffer.from('20 start\n10 start\n', 'utf8'),
+      'unseen.rec': Buffer.from('>\ufffd_ start\n', 'utf8'),
     };
     for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(t.work, name), bytes);
     const cases = [
@@ -96,6 +97,7 @@ module.exports = (t) => {
       [`${served}/bell.rec`, `${served}/bell.rec is not a recording: line 2 is not text (the control character 0x07, after “13 st”)`],
       [`${served}/accents.rec`, `${served}/accents.rec is not a recording the game can play: line 2: unknown event 'sauté'`],
       [`${served}/late.rec`, `${served}/late.rec is not a recording the game can play: line 2: tick 10 comes after tick 20`],
+      [`${served}/unseen.rec`, `${served}/unseen.rec is not a recording the game can play: line 1: expected a tick from 0 to 2147483647, got '>[U+FFFD]_'`],
     ];
     for (const [where, why] of cases) {
       const { page, how } = await openSettled(`?play=${encodeURIComponent(where)}&speed=4`);

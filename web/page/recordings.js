@@ -80,13 +80,18 @@ class VodevevizerRecordings {
       why = m ? `line ${m[1]}: ${why.slice(m[0].length)}` : why.trim();
       why = `${name} is not a recording the game can play: ${why}`;
     }
+    // What cannot be read as a character is named: a character no one sees
+    // by its code point, a byte no character by its value.
     return why.replace(/(?:\\x[0-9a-f]{2})+/g, (run) => {
       const bytes = Uint8Array.from(run.match(/[0-9a-f]{2}/g), (h) => parseInt(h, 16));
+      let t;
       try {
-        const t = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-        if (!/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}]/u.test(t)) return t;
-      } catch { /* described byte by byte */ }
-      return [...bytes].map((b) => `[byte 0x${b.toString(16).padStart(2, '0')}]`).join('');
+        t = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+      } catch {
+        return [...bytes].map((b) => `[byte 0x${b.toString(16).padStart(2, '0')}]`).join('');
+      }
+      return t.replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}\p{Co}\ufffd]/gu,
+        (c) => `[U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}]`);
     });
   }
 
