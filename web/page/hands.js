@@ -19,8 +19,7 @@ class VodevevizerHands {
   // `parent`: where the touch controls go. `door` is the page:
   //   key(code, down, stamp)  a key of the game's, as the keyboard's;
   //   lean(kind, value)       0: the device's tilt in degrees, 1: a stick;
-  //   start()                 the Start button's click;
-  //   startShown()            whether the Start button shows and works;
+  //   start()                 clicks Start if it shows and works: true if so;
   //   confirm()               closes the notice box if it is up: true if so;
   //   say(text)               tells the player something;
   //   roomChanged()           the controls came or went: fit the view anew.
@@ -45,10 +44,9 @@ class VodevevizerHands {
     });
   }
 
-  // The game's key codes, as the module says them: {left, right, fire,
-  // pause}.
-  set codes(codes) {
-    this.#codes = codes;
+  // The game's key codes by the keyboard's names, as the module says them.
+  set keys(keys) {
+    this.#codes = { left: keys.ArrowLeft, right: keys.ArrowRight, fire: keys.ArrowUp, pause: keys[' '] };
   }
 
   #key(name, down, stamp) {
@@ -66,9 +64,8 @@ class VodevevizerHands {
       return;
     }
     if (name === 'start') {
-      if (down && this.#door.startShown()) {
+      if (down && this.#door.start()) {
         this.#swallow.add(name);
-        this.#door.start();
         return;
       }
       name = 'pause';
@@ -101,5 +98,16 @@ class VodevevizerHands {
   // tall, as room() last chose.
   place(area, width, height, bar) {
     this.touch.place(this.layout, area, width, height, bar);
+  }
+
+  // A full-screen switch where the browser has one: a phone's whole
+  // screen for the game, without the browser's bars.
+  static fullScreen(button) {
+    button.hidden = !document.fullscreenEnabled;
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+    button.addEventListener('click', () => {
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    });
   }
 }

@@ -16,10 +16,19 @@ class VodevevizerShare {
 
   #on;
 
-  // `on.recording()` gives the recording so far; `on.say(html)` tells the
-  // player what came of it; `on.save()` saves the recording as a file.
-  constructor(on) {
+  // `button` shares. `on.recording()` gives the recording so far;
+  // `on.say(text, links)` tells the player what came of it, with links
+  // ({text, href} or {text, act}); `on.save()` saves the recording as a
+  // file; `on.play(loading)` plays the promise of a shared game {text,
+  // name} when a link opens in a tab that shows the page already.
+  constructor(button, on) {
     this.#on = on;
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+    button.addEventListener('click', () => this.share());
+    addEventListener('hashchange', () => {
+      const loading = VodevevizerShare.opened(location.hash);
+      if (loading) on.play(loading);
+    });
   }
 
   // The recording `text` as a fragment's value.
@@ -65,6 +74,15 @@ class VodevevizerShare {
     return m ? m[1] : null;
   }
 
+  // The promise of the game {text, name} a link's fragment shares, broken
+  // with the reason when it holds none; null for a fragment of no game.
+  static opened(hash) {
+    const packed = VodevevizerShare.found(hash);
+    if (packed === null) return null;
+    return VodevevizerShare.unpack(packed).then((text) => ({ text, name: 'the shared game' }),
+      (e) => { throw new Error(`the link's game cannot be read: ${e.message}`); });
+  }
+
   // A link to the page that plays `text`.
   static async link(text) {
     return `${location.origin}${location.pathname}#${VodevevizerShare.KEY}=${await VodevevizerShare.pack(text)}`;
@@ -75,8 +93,8 @@ class VodevevizerShare {
     const url = await VodevevizerShare.link(this.#on.recording());
     if (url.length > VodevevizerShare.LONGEST) {
       const kb = (n) => `${Math.ceil(n / 1024)} KB`;
-      this.#on.say(`This game is too long for a link (${kb(url.length)}, at most ${kb(VodevevizerShare.LONGEST)}). ` +
-        '<a href="#" data-save>Save the recording</a> and send the file instead.');
+      this.#on.say(`This game is too long for a link (${kb(url.length)}, at most ${kb(VodevevizerShare.LONGEST)}): ` +
+        'send its recording as a file instead.', [{ text: 'Save the recording', act: () => this.#on.save() }]);
       return 'too long';
     }
     if (navigator.share) {
@@ -93,7 +111,7 @@ class VodevevizerShare {
       this.#on.say('A link that plays this game is on the clipboard.');
       return 'copied';
     } catch {
-      this.#on.say(`<a href="${url}" id="shared-link">This link</a> plays this game: copy it from here.`);
+      this.#on.say('Copy this link: it plays this game.', [{ text: 'The link', href: url }]);
       return 'shown';
     }
   }
