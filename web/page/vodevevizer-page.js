@@ -34,22 +34,11 @@
   let failed = null;        // why the page stopped, once it has
   let playing = null;       // what the game plays: null live, or a recording {text, name}
   let generation = 0;       // of begin(): a newer game makes an older one's loading stand down
-  let speed = 1;            // replay speed: game milliseconds a real one
-  let timer = 0;            // the armed wake-up, if any
-  let immediate = false;    // a wake-up posted to run at once
   let open = false;         // the game is loaded and not closed
   const shown = { stage: '', controls: '', score: '', scoreAt: -Infinity, resting: true, state: null, ticks: 0, width: 0, deviceWidth: 0 };
-  const channel = new MessageChannel();
-
-  // The game's clock: the page's milliseconds, faster while a recording
-  // plays back at speed. It runs on without a jump when the speed changes.
-  let clockBase = 0, realBase = 0;
-  const clock = () => clockBase + (performance.now() - realBase) * speed;
-  function setSpeed(s) {
-    clockBase = clock();
-    realBase = performance.now();
-    speed = s;
-  }
+  const time = new VodevevizerClock(() => wake());
+  const clock = () => time.now();
+  const setSpeed = (s) => time.setSpeed(s);
 
   // Every way into the page's code: an error in it, or in the module, stops
   // the page with a word to the player rather than leaving a game half run.
@@ -173,32 +162,15 @@
 
   // Sleeps until the game wants to be woken (-1: until the page tells it
   // of something).
-  function wakeIn(delay) {
-    clearTimeout(timer);
-    timer = 0;
-    if (delay < 0 || !open) return;
-    // At speed, a tick falls due sooner than a timer can fire.
-    if (delay === 0 || (speed > 1 && delay / speed < 4)) {
-      // At once, without the browser's minimum delay for chained timers.
-      if (!immediate) {
-        immediate = true;
-        channel.port2.postMessage(0);
-      }
-      return;
-    }
-    timer = setTimeout(wake, delay / speed);
-  }
+  const wakeIn = (delay) => time.wakeIn(open ? delay : -1);
 
   const wake = guard(() => {
-    timer = 0;
-    immediate = false;
     if (!open) return;
     if ((window.devicePixelRatio || 1) !== view.ratio) refit();  // not every browser tells
     const delay = game.call('wake', clock());
     show();
     wakeIn(delay);
   });
-  channel.port1.onmessage = wake;
 
   // After the page told the game of something: show it, and sleep as long
   // as the game says.
@@ -239,7 +211,7 @@
   function closed() {
     if (!open) return;
     open = false;
-    clearTimeout(timer);
+    time.stop();
     menu.close();
     replayBar.hide();
     keeper.now();
@@ -258,8 +230,7 @@
     failed = e === FAILED ? game.failure : e;
     if (game) game.fail(failed);
     open = false;
-    clearTimeout(timer);
-    timer = 0;
+    time.stop();
     ui.loading.hidden = true;
     replayBar.hide();
     menu.close();
@@ -277,62 +248,17 @@
 
   // --- input ----------------------------------------------------------------
 
-  function gameKey(e) {
-    if (e.altKey || e.ctrlKey || e.metaKey) return 0;
-    return game.keys[e.key] || (e.code === 'Space' ? game.keys[' '] : 0);
-  }
-
-  // A control that has the keyboard takes Space for itself, as a button does.
-  const onControl = (target) => target instanceof Element && target !== ui.area &&
-    target.matches('button, a, input, select, textarea, summary, [tabindex]');
-
-  function onKey(e, down) {
-    if (failed || !game) return;
-    if (down && e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey && !noticeUp()) {
-      if (e.code === 'KeyG') {  // the menu's mnemonic, as on the desktop
-        e.preventDefault();
-        if (game.held) menu.toggle();
-        return;
-      }
-      if (e.code === 'KeyS') {  // Start's
-        e.preventDefault();
-        if (!menu.isOpen && !ui.start.hidden && !ui.start.disabled) pressStart();
-        return;
-      }
-    }
-    if (!open || noticeUp()) return;  // the notice box lets every key go when it closes
-    if (menu.isOpen) {
-      if (down) menu.key(e);
-      return;
-    }
-    const code = gameKey(e);
-    if (!code || (code === game.keys[' '] && onControl(e.target))) return;
-    e.preventDefault();
-    after(game.call('key', code, down ? 1 : 0, e.timeStamp, clock()));
+  // Tells the game of an input through vz_`door`, shows it, and keeps the
+  // recording's copy fresh.
+  function tell(door, ...args) {
+    after(game.call(door, ...args, clock()));
     keeper.input();
   }
-  addEventListener('keydown', guard((e) => onKey(e, true)), true);
-  addEventListener('keyup', guard((e) => onKey(e, false)), true);
 
   // Keys held when the page loses the keyboard are let go.
   function lostFocus() {
     if (game && open) after(game.call('focus_lost', clock()));
   }
-  addEventListener('blur', guard(lostFocus));
-
-  // A hidden tab pauses a game in play as the player's Space would, and it
-  // stays paused when the tab shows again. A recording plays on.
-  document.addEventListener('visibilitychange', guard((e) => {
-    if (!document.hidden) return;
-    lostFocus();
-    if (!game || !open || noticeUp()) return;
-    const f = game.facts();
-    if (!f.inPlay || f.replaying) return;
-    const space = game.keys[' '];
-    game.call('key', space, 1, e.timeStamp, clock());
-    after(game.call('key', space, 0, e.timeStamp + 0.001, clock()));
-    keeper.input();
-  }));
 
   // The keyboard goes back to the game (after the menu, a box or a control
   // that is gone).
@@ -346,8 +272,7 @@
       loader.howToPlay.done = true;
     }
     if (!game || !open) return;
-    after(game.call('command', what, clock()));
-    keeper.input();
+    tell('command', what);
   }
   const pressStart = guard(() => command(COMMAND.start));
 
@@ -359,6 +284,11 @@
 
   const menu = new VodevevizerMenu(ui, guard(lostFocus),
     guard((item) => command(item === ui.exit ? COMMAND.exit : COMMAND.newGame)), giveKeyboardBack);
+
+  new VodevevizerKeys({
+    game: () => (failed ? null : game), open: () => open, noticeUp, menu, start: ui.start, area: ui.area,
+    pressStart, tell, lostFocus, guard,
+  });
 
   const replayBar = new VodevevizerReplayBar(ui, {
     speed: guard((s) => {
@@ -375,7 +305,7 @@
       replayBar.hide();
       giveKeyboardBack();
       after(delay);
-      keeper.input();
+      keeper.now();
     }),
   });
 
@@ -443,7 +373,7 @@
     const before = game.held && shown.state?.loaded ? keeper.now() : '';
     open = false;
     readyPending = false;
-    clearTimeout(timer);
+    time.stop();
     if (ui.notice.open) ui.notice.close();
     menu.close();
     replayBar.hide();
@@ -471,7 +401,7 @@
     open = true;
     readyPending = true;
     keeper.now();
-    if (play) replayBar.show(play.name, game.call('replay_length'), speed);
+    if (play) replayBar.show(play.name, game.call('replay_length'), time.speed);
     // The first frame shows after the first tick, in the colours the game
     // plays in; a game closed at once shows as it is.
     if (delay < 0) show();
@@ -487,47 +417,24 @@
   }
 
   // What scripts and tests may ask the page.
-  // Asks the module if it can be asked; else, or should it fail meanwhile,
-  // answers `otherwise()`.
-  const ask = (fromModule, otherwise) => {
-    if (game && game.held && !failed) {
-      try {
-        return fromModule();
-      } catch (e) {
-        if (e !== FAILED) throw e;
+  window.vodevevizer = VodevevizerScripting.make({
+    ready: () => ready,
+    // The module's answer if it can be asked; else, or should it fail
+    // meanwhile, otherwise().
+    ask: (fromModule, otherwise) => {
+      if (game && game.held && !failed) {
+        try {
+          return fromModule(game);
+        } catch (e) {
+          if (e !== FAILED) throw e;
+        }
       }
-    }
-    return otherwise();
-  };
-  window.vodevevizer = {
-    get ready() { return ready; },
-    // The trace lines kept, as the replay tool prints them.
-    trace: () => window.vodevevizer.traceText().split('\n').filter((line) => line !== ''),
-    traceText: () => ask(() => game.trace(), () => ''),
-    // How many trace lines there were in all, and the digest of them all
-    // (FNV-1a 64, 16 hex digits).
-    traceDigest: () => ask(() => ({ lines: game.call('trace_lines'), digest: game.text('trace_digest') }), () => ({ lines: 0, digest: '' })),
-    // The recording so far, closed with the ticks run so far.
-    recording: () => ask(() => keeper.now(), () => keeper.text),
-    ticks: () => ask(() => game.call('ticks'), () => shown.ticks),
-    caption: () => ask(() => game.text('caption'), () => ''),
-    state: () => {
-      const f = ask(() => game.facts(), () => shown.state);
-      if (!f) return failed ? { failed: true, loaded: false, playing: false } : null;
-      return {
-        loaded: f.loaded && !failed, closed: f.closed, playing: f.replaying && !failed, resting: f.resting,
-        startShown: f.startShown, inPlay: f.inPlay, failed: !!failed,
-        notice: noticeUp() ? ui.noticeText.textContent : null, twipsPerPixel: view.twips, ratio: view.ratio,
-        width: f.width, height: f.height,
-      };
+      return otherwise();
     },
-    firstFrame: () => canvas.firstFrame,
-    // A picture's pixels as the page reads them, by name and scale:
-    // {width, height, rgba}.
-    decodePicture: (pic, scale) => pictures.picture(typeof pic === 'number' ? game.pictures[pic] : pic, scale),
-    // Plays a recording's text back, as opening its file does; the promise
-    // is broken, with the reason, when the recording cannot be played.
-    play: (text, name = 'recording.rec') => {
+    game: () => game, keeper, shown, view, canvas, pictures,
+    notice: () => (noticeUp() ? ui.noticeText.textContent : null),
+    failed: () => failed,
+    play: (text, name) => {
       resetReady();
       if (failed || !game) {
         readyReject(failed || new Error('the game has not loaded yet'));
@@ -542,7 +449,7 @@
       guard(begin)({ text, name });
       return ready;
     },
-  };
+  });
 
   async function main() {
     for (const problem of options.problems) warn(problem);
