@@ -49,7 +49,8 @@ extern "C" {
 // What the page and the game must agree on, said here once: [0..3] the key
 // codes of Left, Up, Right and Space, [4] how many pictures there are, [5]
 // the largest scale their files come in, [6] the fewest twips a pixel the
-// page draws at, [7] the most.
+// page draws at, [7] the most, [8] the pixels the frame adds to the client
+// area's width.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_constants()
 {
     static const std::int32_t constants[] = {vz::kKeyLeft,
@@ -59,7 +60,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_constants()
                                              vz::web::PictureStore::kPictures,
                                              vz::web::PictureStore::kScales,
                                              WebGame::kFewestTwips,
-                                             WebGame::kMostTwips};
+                                             WebGame::kMostTwips,
+                                             WebGame::kSidePixels};
     return constants;
 }
 
@@ -102,6 +104,14 @@ EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTr
                                                      label.box.height, coverage.data());
                                      });
     return 1;
+}
+
+// Whether `script` (named `name`) is a recording the game can replay,
+// leaving the game in play as it is: 0 when not, and vz_error() says why.
+EMSCRIPTEN_KEEPALIVE int vz_check(const char* script, const char* name)
+{
+    vz::session::Playback replay;
+    return vz::session::ParsePlayback(script ? script : "", name ? name : "", replay, errorText) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_error() { return errorText.c_str(); }

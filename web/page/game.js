@@ -20,17 +20,19 @@ class VodevevizerGame {
   scales = 3;
   fewestTwips = 15;
   mostTwips = 60;
+  sidePixels = 8;  // the frame's width beyond the client area's
 
   constructor(M, onFail) {
     this.#M = M;
     this.#onFail = onFail;
     const at = this.call('constants') >> 2;
-    const [left, up, right, space, pictures, scales, fewest, most] = M.HEAP32.subarray(at, at + 8);
+    const [left, up, right, space, pictures, scales, fewest, most, side] = M.HEAP32.subarray(at, at + 9);
     this.keys = { ArrowLeft: left, ArrowUp: up, ArrowRight: right, ' ': space, Spacebar: space };
     this.pictures = Array.from({ length: pictures }, (_, i) => this.text('picture_name', i));
     this.scales = scales;
     this.fewestTwips = fewest;
     this.mostTwips = most;
+    this.sidePixels = side;
   }
 
   get memory() {

@@ -6,10 +6,6 @@
 'use strict';
 
 class VodevevizerView {
-  // Stage colour at least this wide each side of a game the rules widened,
-  // as the game leaves room for the window's border when it fits the page.
-  static MARGIN = 8;
-
   #game = null;
   #canvas;
   #options;
@@ -66,7 +62,9 @@ class VodevevizerView {
     const room = this.#canvas.room();
     let t = game.call('fit_twips', room.width, room.height);
     // A game the rules widened needs more room than it had at first.
-    const tooWide = (n) => f.loaded && Math.round(wide / n) + 2 * VodevevizerView.MARGIN > room.width;
+    // Stage colour beside a game the rules widened, as much as the game
+    // leaves for the window's border when it fits the page.
+    const tooWide = (n) => f.loaded && Math.round(wide / n) + game.sidePixels > room.width;
     while (t < game.mostTwips && (tooWide(t) || devicePixels(t) > most)) t++;
     return t;
   }
