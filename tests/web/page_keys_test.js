@@ -63,6 +63,7 @@ module.exports = (t) => {
       // the address, then each control Tab reaches: id, role, name
       ['', [
         ['game', 'button', 'Game'],
+        ['share', 'button', 'Share'],
         ['save', 'button', 'Save recording'],
         ['open', 'button', 'Open recording…'],
         ['area', 'application', 'The game: the arrows steer and fire, Space pauses'],

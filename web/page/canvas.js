@@ -18,11 +18,15 @@ class VodevevizerCanvas {
     this.#context = canvas.getContext('2d', { alpha: false });
   }
 
+  controls = null;  // the touch controls, which take room beside or under the game
+  #shape = [5490, 11700];  // the game's width and height, as last shown
+
   // The room the game has in the window, in CSS pixels: all of it below
-  // the bar.
+  // the bar, less what the touch controls take.
   room() {
     const page = document.documentElement;
-    return { width: page.clientWidth, height: Math.max(0, page.clientHeight - this.#barHeight()) };
+    const room = { width: page.clientWidth, height: Math.max(0, page.clientHeight - this.#barHeight()) };
+    return this.controls ? this.controls.room(room.width, room.height, ...this.#shape) : room;
   }
 
   // The game area centred under the bar, on whole device pixels so that
@@ -31,16 +35,17 @@ class VodevevizerCanvas {
   place(f, dpr) {
     const snap = (v) => Math.round(v * dpr) / dpr;
     const width = f.deviceWidth / dpr, height = f.deviceHeight / dpr;
-    const style = {
-      left: `${snap(Math.max(0, (this.room().width - width) / 2))}px`, top: `${snap(this.#barHeight())}px`,
-      width: `${width}px`, height: `${height}px`,
-    };
+    const page = document.documentElement;
+    const left = snap(Math.max(0, (page.clientWidth - width) / 2)), top = snap(this.#barHeight());
+    const style = { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` };
     for (const [k, v] of Object.entries(style)) if (this.#area.style[k] !== v) this.#area.style[k] = v;
     for (const k of ['width', 'height']) if (this.#canvas.style[k] !== style[k]) this.#canvas.style[k] = style[k];
+    this.controls?.place({ left, top, width, height }, page.clientWidth, page.clientHeight, top);
   }
 
   // Puts what the game painted since the last time on the canvas.
   present(game, f, dpr) {
+    if (f.width) this.#shape = [f.width, f.height];
     const n = game.call('paint');
     if (this.#canvas.width !== f.deviceWidth || this.#canvas.height !== f.deviceHeight) {
       this.#canvas.width = f.deviceWidth;

@@ -4,7 +4,7 @@
 // becomes the game's own inputs (a key with its event's time stamp, a
 // lean the game turns into keys), so a game played so is recorded and
 // replays like one played with keys. Where the controls sit decides how
-// much room the play area has: see choose().
+// much room the play area has: see room().
 'use strict';
 
 class VodevevizerHands {
@@ -16,32 +16,40 @@ class VodevevizerHands {
   pads;
   layout = null;  // where the controls sit: 'sides', 'band' or none
 
-  // `parent`: where the touch controls go. `door` is the page:
-  //   key(code, down, stamp)  a key of the game's, as the keyboard's;
-  //   lean(kind, value)       0: the device's tilt in degrees, 1: a stick;
-  //   start()                 clicks Start if it shows and works: true if so;
-  //   confirm()               closes the notice box if it is up: true if so;
-  //   say(text)               tells the player something;
-  //   roomChanged()           the controls came or went: fit the view anew.
+  // `parent`: where the touch controls go. `door`, the page:
+  //   game()             the game, or null while none can be told of keys
+  //   open()             whether the game is loaded and not closed
+  //   noticeUp()         whether the notice box is up
+  //   menu               the Game menu
+  //   start              the Start button
+  //   pressStart()       as a click on Start
+  //   finishNotice()     as OK in the notice box
+  //   tell(door, ...)    tells the game through vz_`door`, with the time
+  //   messages           what the page tells the player in words
+  //   refit()            fits the game anew: the controls came
+  //   fullScreen         the full-screen switch
+  //   guard(fn)          fn, any error in it stopping the page
   constructor(parent, door) {
     this.#door = door;
+    const say = (text) => VodevevizerHands.say(door.messages, text);
     this.tilt = new VodevevizerTilt({
-      lean: (degrees) => door.lean(0, degrees),
+      lean: door.guard((degrees) => this.#lean(0, degrees)),
       changed: (on) => this.touch.tiltSwitch(VodevevizerTilt.available, on),
-      say: (text) => door.say(text),
+      say,
     });
     this.touch = new VodevevizerTouch(parent, {
-      key: (name, down, stamp) => this.#key(name, down, stamp),
+      key: door.guard((name, down, stamp) => this.#key(name, down, stamp)),
       tilt: () => this.tilt.toggle(),
       shown: () => {
         this.touch.tiltSwitch(VodevevizerTilt.available, this.tilt.steering);
-        door.roomChanged();
+        door.refit();
       },
     });
     this.pads = new VodevevizerGamepads({
-      button: (name, down, stamp) => this.#padButton(name, down, stamp),
-      lean: (value) => door.lean(1, value),
+      button: door.guard((name, down, stamp) => this.#padButton(name, down, stamp)),
+      lean: door.guard((value) => this.#lean(1, value)),
     });
+    VodevevizerHands.#fullScreen(door.fullScreen);
   }
 
   // The game's key codes by the keyboard's names, as the module says them.
@@ -49,9 +57,22 @@ class VodevevizerHands {
     this.#codes = { left: keys.ArrowLeft, right: keys.ArrowRight, fire: keys.ArrowUp, pause: keys[' '] };
   }
 
+  #listening() {
+    const door = this.#door;
+    return door.game() && door.open() && !door.noticeUp();
+  }
+
+  // A touch on a control closes the menu, as a click elsewhere does.
   #key(name, down, stamp) {
     const code = this.#codes[name];
-    if (code) this.#door.key(code, down, stamp);
+    if (!code || !this.#listening()) return;
+    this.#door.menu.close();
+    this.#door.tell('key', code, down ? 1 : 0, stamp);
+  }
+
+  // A lean waits while the menu is open: it comes again and again.
+  #lean(kind, value) {
+    if (this.#listening() && !this.#door.menu.isOpen) this.#door.tell('lean', kind, value);
   }
 
   // A pad's Start starts where the Start button shows and pauses
@@ -59,13 +80,16 @@ class VodevevizerHands {
   // spent so is not heard again when it is let go.
   #padButton(name, down, stamp) {
     if (!down && this.#swallow.delete(name)) return;
-    if (down && (name === 'fire' || name === 'start') && this.#door.confirm()) {
+    const door = this.#door;
+    if (down && (name === 'fire' || name === 'start') && door.noticeUp()) {
       this.#swallow.add(name);
+      door.finishNotice();
       return;
     }
     if (name === 'start') {
-      if (down && this.#door.start()) {
+      if (down && !door.start.hidden && !door.start.disabled) {
         this.#swallow.add(name);
+        door.pressStart();
         return;
       }
       name = 'pause';
@@ -100,9 +124,16 @@ class VodevevizerHands {
     this.touch.place(this.layout, area, width, height, bar);
   }
 
+  // Says `text` to the player for a few seconds: a word that needs no
+  // answer, over the play area.
+  static say(messages, text, links = []) {
+    messages.say(text, links);
+    setTimeout(() => { if (messages.text.startsWith(text)) messages.say(''); }, 8000);
+  }
+
   // A full-screen switch where the browser has one: a phone's whole
   // screen for the game, without the browser's bars.
-  static fullScreen(button) {
+  static #fullScreen(button) {
     button.hidden = !document.fullscreenEnabled;
     button.addEventListener('mousedown', (e) => e.preventDefault());
     button.addEventListener('click', () => {

@@ -182,6 +182,7 @@
   // --- the notice box and the end -------------------------------------------
 
   function showNotice(text) {
+    hands.forget();
     ui.noticeText.textContent = text;
     ui.notice.showModal();
   }
@@ -257,6 +258,7 @@
 
   // Keys held when the page loses the keyboard are let go.
   function lostFocus() {
+    hands.forget();
     if (game && open) after(game.call('focus_lost', clock()));
   }
 
@@ -289,6 +291,12 @@
     game: () => (failed ? null : game), open: () => open, noticeUp, menu, start: ui.start, area: ui.area,
     pressStart, tell, lostFocus, guard,
   });
+  // Touch, tilt and game pads, told to the game as the keys are.
+  const hands = new VodevevizerHands(document.body, {
+    game: () => (failed ? null : game), open: () => open, noticeUp, menu, start: ui.start, pressStart,
+    finishNotice, tell, messages, refit: () => refit(), fullScreen: $('fullscreen'), guard,
+  });
+  canvas.controls = hands;
 
   const replayBar = new VodevevizerReplayBar(ui, {
     speed: guard((s) => {
@@ -315,20 +323,27 @@
   ui.save.addEventListener('click', save);
   ui.open.addEventListener('mousedown', (e) => e.preventDefault());
   ui.open.addEventListener('click', () => ui.openFile.click());
-  ui.openFile.addEventListener('change', guard(async () => {
+  ui.openFile.addEventListener('change', () => {
     const file = ui.openFile.files[0];
     ui.openFile.value = '';
-    if (!file || failed) return;
+    if (file) playFrom(VodevevizerRecordings.open(file));
+  });
+  // A recording on its way (a file, a shared link), played once it has come.
+  const playFrom = guard(async (loading) => {
+    if (failed || !game) return;
     resetReady();
     let play;
     try {
-      play = await VodevevizerRecordings.open(file);
+      play = await loading;
     } catch (e) {
       refuse(e.message);
       return;
     }
     await begin(play);
-  }));
+  });
+  new VodevevizerShare($('share'), {
+    recording: () => keeper.now(), say: (text, links) => VodevevizerHands.say(messages, text, links), save, play: playFrom,
+  });
 
   // --- a game ---------------------------------------------------------------
 
@@ -453,7 +468,7 @@
 
   async function main() {
     for (const problem of options.problems) warn(problem);
-    const recorded = options.play ? VodevevizerRecordings.fetch(options.play) : null;
+    const recorded = options.play ? VodevevizerRecordings.fetch(options.play) : VodevevizerShare.opened(location.hash);
     recorded?.catch(() => {});  // told once the game has loaded
     let M;
     try {
@@ -465,6 +480,7 @@
       return;
     }
     game = new VodevevizerGame(M, fail);
+    hands.keys = game.keys;
     loader.game = view.game = game;
     ui.save.disabled = ui.open.disabled = false;
     watchDensity();
