@@ -24,3 +24,5 @@ QT_QPA_PLATFORM=offscreen node tests/web/web_test.js build/web/site \
     "$ref/tools/vodevevizer-replay" "$ref/tests/desktop/vz-qt-frame" "$ref/desktop/vodevevizer"
 # Installed and offline: the manifest, the worker's cache, a new build.
 node tests/web/offline_test.js build/web/site
+# Phones, tablets and game pads: touch, tilt, pads, shared links, the fit.
+node tests/web/mobile_test.js build/web/site "$ref/tools/vodevevizer-replay"
