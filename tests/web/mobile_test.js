@@ -10,7 +10,8 @@
 //   - a shared link plays the game it was made from;
 //   - the page fits a phone's and a tablet's screen, upright and turned,
 //     the whole play area in sight with no scrolling, also once the game
-//     has widened it and after a turn mid-game.
+//     has widened it and after a turn mid-game; a desktop makes room for
+//     the controls from its first touch; a phone's full-screen switch.
 // Screenshots go to $VZ_SHOTS (default /tmp/vz-mobile-shots).
 //
 //   node tests/web/mobile_test.js SITE REPLAY_TOOL
@@ -446,6 +447,28 @@ test('the page fits phones and tablets, upright and turned, also once the game h
   const trace = (await page.evaluate('window.vodevevizer.trace()')).map((line) => JSON.parse(line).tick);
   assert.ok(trace[trace.length - 1] > before, 'no tick after the turn');
   assert.ok(trace.every((t, i) => i === 0 || t === trace[i - 1] + 1), 'a tick lost');
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('a desktop shows the touch controls from its first touch, with room made for them; a phone\'s full-screen switch fills the screen', async () => {
+  const desk = await browser.newPage({ width: 1000, height: 900, ratio: 1 });
+  await desk.goto(base);
+  await desk.evaluate('window.vodevevizer.ready');
+  assert.strictEqual(await desk.evaluate('document.getElementById("touch").hidden'), true, 'touch controls before a touch');
+  assert.strictEqual(await desk.evaluate('getComputedStyle(document.getElementById("fullscreen")).display'), 'none', 'a desktop\'s full-screen switch');
+  await touchDown(desk, [{ x: 40, y: 500, id: 1 }]);
+  await lift(desk, [{ x: 40, y: 500, id: 1 }]);
+  await desk.waitUntil('!document.getElementById("touch").hidden', { what: 'the controls after a touch' });
+  await sleep(200);
+  assertFits(await desk.evaluate(layout), 'a desktop touched');
+  await desk.close();
+
+  const page = await openPhone('');
+  await tap(page, '#fullscreen');
+  await page.waitUntil('document.fullscreenElement === document.documentElement', { what: 'full screen' });
+  await tap(page, '#fullscreen');
+  await page.waitUntil('!document.fullscreenElement', { what: 'full screen left' });
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
