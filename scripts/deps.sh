@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages a task needs, only those that are missing.
-#   scripts/deps.sh build|test|desktop|play|bench|package|screenshots|cpu|web|web-test
+#   scripts/deps.sh build|test|desktop|play|bench|package|screenshots|cpu|web|web-test|web-engines
 set -euo pipefail
 
 want=(cmake g++ make pkg-config)
@@ -19,7 +19,9 @@ case "${1:-build}" in
               qemu-user-static emscripten nodejs node-acorn file) ;;
   web) want+=(emscripten nodejs node-acorn terser webp) ;;
   web-test) want+=(emscripten nodejs node-acorn terser webp chromium fonts-dejavu-core) ;;
-  *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots|cpu|web|web-test" >&2; exit 2 ;;
+  web-engines) want+=(nodejs firefox-esr webkit2gtk-driver libgl1-mesa-dri xvfb fonts-dejavu-core)
+               command -v npm >/dev/null || want+=(npm) ;;  # a nodejs from elsewhere may bring its own
+  *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots|cpu|web|web-test|web-engines" >&2; exit 2 ;;
 esac
 
 missing=()

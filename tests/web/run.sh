@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The browser page's tests: builds the page (scripts/web.sh --build-only)
-# and runs tests/web/web_test.js in headless Chromium, against the replay
-# tool, the window's painter and the game of a Release build. Installs what
-# it needs.
+# and runs tests/web/web_test.js in headless Chromium, then
+# tests/web/engines/engines_test.js in Firefox ESR and WebKitGTK, against
+# the replay tool, the window's painter and the game of a Release build.
+# Installs what it needs.
 #   tests/web/run.sh [RELEASE_BUILD]    default build/release
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -26,3 +27,13 @@ QT_QPA_PLATFORM=offscreen node tests/web/web_test.js build/web/site \
 node tests/web/offline_test.js build/web/site
 # Phones, tablets and game pads: touch, tilt, pads, shared links, the fit.
 node tests/web/mobile_test.js build/web/site "$ref/tools/vodevevizer-replay"
+
+# The same page in Firefox ESR and WebKitGTK. npm only when the packages
+# are missing or older than the lock file, so a second run needs no network.
+scripts/deps.sh web-engines
+engines=tests/web/engines
+if [ ! -f "$engines/node_modules/.package-lock.json" ] || [ "$engines/package-lock.json" -nt "$engines/node_modules/.package-lock.json" ]; then
+    (cd "$engines" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+QT_QPA_PLATFORM=offscreen node "$engines/engines_test.js" build/web/site \
+    "$ref/tools/vodevevizer-replay" "$ref/tests/desktop/vz-qt-frame" "$ref/desktop/vodevevizer"
