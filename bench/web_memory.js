@@ -13,35 +13,12 @@ const path = require('node:path');
 const { spawn } = require('node:child_process');
 
 const { Browser } = require('../tests/web/cdp.js');
+const { HZ: hz, treeTicks, treeRssKiB, median, spread } = require('./proc.js');
 
 const [site, recording, secondsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 120);
 const root = path.resolve(__dirname, '..');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Resident kilobytes of `pid` and every process below it.
-function treeRssKiB(pid) {
-  const children = new Map();
-  const rss = new Map();
-  for (const d of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const status = fs.readFileSync(`/proc/${d}/status`, 'utf8');
-      const ppid = Number(/^PPid:\s+(\d+)/m.exec(status)[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(d));
-      const m = /^VmRSS:\s+(\d+)/m.exec(status);
-      rss.set(Number(d), m ? Number(m[1]) : 0);
-    } catch { /* gone meanwhile */ }
-  }
-  let total = 0;
-  const walk = (p) => {
-    total += rss.get(p) || 0;
-    for (const c of children.get(p) || []) walk(c);
-  };
-  walk(pid);
-  return total;
-}
 
 async function main() {
   const dir = path.dirname(path.resolve(recording));

@@ -24,41 +24,14 @@ const path = require('node:path');
 const { spawn } = require('node:child_process');
 
 const { Browser } = require('../tests/web/cdp.js');
+const { HZ: hz, treeTicks, treeRssKiB, median, spread } = require('./proc.js');
 
 const args = process.argv.slice(2);
 const links = args.includes('--links');
 const [site, runsArg] = args.filter((a) => a !== '--links');
 const runs = Number(runsArg || 5);
 const root = path.resolve(__dirname, '..');
-const hz = 100;  // clock ticks a second in /proc/PID/stat
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const median = (v) => {
-  const s = [...v].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-const spread = (v) => [Math.min(...v), Math.max(...v)];
-
-// User and system clock ticks of `pid` and every process below it.
-function treeTicks(pid) {
-  const children = new Map(), ticks = new Map();
-  for (const d of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      if (!children.has(Number(f[1]))) children.set(Number(f[1]), []);
-      children.get(Number(f[1])).push(Number(d));
-      ticks.set(Number(d), Number(f[11]) + Number(f[12]));
-    } catch { /* gone meanwhile */ }
-  }
-  let total = 0;
-  const walk = (p) => {
-    total += ticks.get(p) || 0;
-    for (const c of children.get(p) || []) walk(c);
-  };
-  walk(pid);
-  return total;
-}
 
 async function phone(browser, url) {
   const page = await browser.newPage({ width: 390, height: 844, ratio: 3 });
