@@ -9,14 +9,28 @@
 (() => {
   if (!/^https?:$/.test(location.protocol) || !window.isSecureContext || !('serviceWorker' in navigator)) return;
 
+  const refused = (e) => console.warn(`Vodevevizer will not play offline: ${e.message || e}`);
+
+  // A new build's worker takes over once this page has all it needs, and
+  // not while it goes: a page still loading might lose a request to the old
+  // worker as it stops.
+  let leaving = false;
+  window.addEventListener('beforeunload', () => { leaving = true; });
+  window.addEventListener('pageshow', () => { leaving = false; });
+  const handOver = (registration) => {
+    const takeOver = () => leaving || registration.waiting?.postMessage('take over');
+    takeOver();
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker?.addEventListener('statechange', () => worker.state === 'installed' && takeOver());
+    });
+  };
+
   const register = () => {
     try {
-      navigator.serviceWorker.register('sw.js').catch((e) => {
-        console.warn(`Vodevevizer will not play offline: ${e.message || e}`);
-      });
+      navigator.serviceWorker.register('sw.js').then(handOver, refused);
     } catch (e) {
-      // Some browsers refuse the worker outright (storage blocked).
-      console.warn(`Vodevevizer will not play offline: ${e.message || e}`);
+      refused(e);  // some browsers refuse it outright (storage blocked)
     }
   };
 

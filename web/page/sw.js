@@ -5,8 +5,9 @@
 //
 // - A build's cache is named by a hash of all its files (web/make_offline.js
 //   fills in BUILD and FILES). Installing, the worker fetches every file and
-//   checks it against FILES before it takes over: a server caught half-way
-//   through an update fails the install, and the browser tries again later.
+//   checks it against FILES: a server caught half-way through an update
+//   fails the install, and the browser tries again later. Only a whole
+//   build takes over.
 // - A page is served from the cache of the worker that opened it, and keeps
 //   that cache for as long as it is open, whichever worker runs by then: a
 //   page opened on the old build gets the old files until it is reloaded.
@@ -25,8 +26,6 @@ const PAGES = 'vodevevizer-pages';
 const BASE = new URL('./', self.location);
 
 const pages = new Map();    // page id -> its cache's name, null if not ours
-const fresh = new Set();    // pages this worker opened, not yet seen open
-const started = new Map();  // page id -> called on the page's first request
 let stale = true;           // another build's cache may be left
 let sweeping = null;
 
@@ -60,8 +59,13 @@ self.addEventListener('install', (event) => {
       if (await cache.match(fileUrl(file))) return;  // an earlier try checked it
       await cache.put(fileUrl(file), await fetchFile(file, sum));
     }));
-    await self.skipWaiting();
   })());
+});
+
+// Installed, a new build's worker waits for a page that has loaded all it
+// needs to call it in (offline.js), or for the old build's pages to close.
+self.addEventListener('message', (event) => {
+  if (event.data === 'take over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
@@ -91,23 +95,16 @@ async function openPage(event) {
   const id = event.resultingClientId;
   if (id) {
     pages.set(id, CACHE);
-    fresh.add(id);
-    const firstRequest = new Promise((resolve) => started.set(id, resolve));
-    event.waitUntil((async () => {
-      await (await caches.open(PAGES)).put(pageKey(id), new Response(CACHE));
-      await sweepNow(false);
-      // This worker stays busy until the page asks for its first file, so
-      // that a new worker, which waits for it, finds the page open.
-      await Promise.race([firstRequest, new Promise((resolve) => setTimeout(resolve, 10000))]);
-      started.delete(id);
-    })());
+    // Kept before the page exists: a worker about to be replaced may be
+    // stopped as soon as it has answered, whatever it still had to do.
+    await (await caches.open(PAGES)).put(pageKey(id), new Response(CACHE));
+    event.waitUntil(sweepNow(false));
   }
   return response;
 }
 
 async function siteFile(event, file) {
   const id = event.clientId;
-  started.get(id)?.();
   if (stale) event.waitUntil(sweepNow(false));
   // A page we did not open (the first visit, loaded from the network before
   // this worker took over) gets this build's files.
@@ -133,18 +130,17 @@ function sweepNow(activating) {
 }
 
 // Forgets the pages that are closed and deletes the caches no open page
-// uses. On activation no other worker is installing, so every other build's
-// cache can go; later only those the closed pages leave, since a newer
-// worker may be filling its own.
+// uses: on activation, every other build's (an install that failed leaves
+// its files) unless a newer worker is filling its own; later only those the
+// closed pages leave.
 async function sweep(activating) {
-  const open = new Set((await self.clients.matchAll({ type: 'window', includeUncontrolled: true })).map((c) => c.id));
   const records = await caches.open(PAGES);
   const used = new Set([CACHE]), left = new Set();
   for (const request of await records.keys()) {
     const id = new URL(request.url).searchParams.get('vodevevizer-page');
     const name = await (await records.match(request))?.text();
-    if (open.has(id)) fresh.delete(id);
-    if (open.has(id) || fresh.has(id)) {
+    // Unlike matchAll(), get() waits for a page still being set up.
+    if (await self.clients.get(id)) {
       used.add(name);
     } else {
       left.add(name);
@@ -152,8 +148,10 @@ async function sweep(activating) {
       await records.delete(request);
     }
   }
-  for (const name of await caches.keys()) {
-    if (name.startsWith(PREFIX) && !used.has(name) && (activating || left.has(name))) await caches.delete(name);
+  const names = await caches.keys();
+  const all = activating && !self.registration.installing;
+  for (const name of names) {
+    if (name.startsWith(PREFIX) && !used.has(name) && (all || left.has(name))) await caches.delete(name);
   }
   stale = used.size > 1;
 }
