@@ -6,10 +6,10 @@
 //     and Chromium finds the page installable;
 //   - after a first load, a reload with no network plays, every file from
 //     one cache that holds exactly the site's files;
-//   - a new build caught half-way through its upload does not install;
-//     whole, it gets a new cache; a page opened on the old build keeps
+//   - a new build gets a new cache; a page opened on the old build keeps
 //     the old build's files until it is reloaded; then every file comes
 //     from the new cache and the old one is gone;
+//   - a build caught half-way through its upload does not install;
 //   - where the worker cannot be registered, the page plays and says so
 //     without an error.
 //
@@ -34,6 +34,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-offline-test-'));
 const served = path.join(work, 'site');
 
 let browser, server, base, page;
+const versions = new Map();  // the workers' versions: id -> status
 const loads = new Map();  // the page's loads' responses (Network.Response) by loader
 let thisLoad = null;
 const responses = () => loads.get(thisLoad) || [];
@@ -108,6 +109,14 @@ const cachedDigests = (name) => page.evaluate(async (name, base) => {
   return out;
 }, name, base);
 
+// Makes the site in `dir` another build: two files changed, the worker
+// written anew.
+function newBuild(dir) {
+  fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the next build -->\n');
+  fs.appendFileSync(path.join(dir, 'vodevevizer.css'), '/* the next build */\n');
+  execFileSync(process.execPath, [path.join(root, 'web/make_offline.js'), 'worker', path.join(root, 'web/page/sw.js'), dir]);
+}
+
 const cacheNames = () => page.evaluate("caches.keys().then((names) => names.filter((n) => n.startsWith('vodevevizer-build-')))");
 
 // Polls `fn` here until it returns something.
@@ -134,6 +143,11 @@ before(async () => {
     if (!loads.has(m.params.loaderId)) loads.set(m.params.loaderId, []);
     loads.get(m.params.loaderId).push(m.params.response);
   });
+  browser.listeners.add((m) => {
+    if (m.sessionId === page.sessionId && m.method === 'ServiceWorker.workerVersionUpdated')
+      for (const v of m.params.versions) versions.set(v.versionId, v.status);
+  });
+  await page.send('ServiceWorker.enable');
 });
 
 after(async () => {
@@ -240,45 +254,21 @@ test('after a first load, a reload with no network plays', { timeout: 60000 }, a
 });
 
 test('a new build replaces the old one, never mixed with it', { timeout: 60000 }, async () => {
-  await stop(server);
   server = await serve(served, new URL(base).port);
   await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   const read = (file) => fs.readFileSync(path.join(served, file), 'utf8');
   const old = { name: cacheName(), index: read('index.html'), css: read('vodevevizer.css') };
-  // The new build, made beside the site: two files changed, the worker
-  // written anew.
-  const next = path.join(work, 'next');
-  fs.cpSync(served, next, { recursive: true });
-  fs.appendFileSync(path.join(next, 'index.html'), '<!-- the next build -->\n');
-  fs.appendFileSync(path.join(next, 'vodevevizer.css'), '/* the next build */\n');
-  execFileSync(process.execPath, [path.join(root, 'web/make_offline.js'), 'worker', path.join(root, 'web/page/sw.js'), next]);
-  const deploy = (...files) => files.forEach((f) => fs.copyFileSync(path.join(next, f), path.join(served, f)));
-  const versions = new Map();  // the workers' versions: id -> status
-  browser.listeners.add((m) => {
-    if (m.sessionId === page.sessionId && m.method === 'ServiceWorker.workerVersionUpdated')
-      for (const v of m.params.versions) versions.set(v.versionId, v.status);
-  });
-  await page.send('ServiceWorker.enable');
-  await until(() => [...versions.values()].includes('activated'), 'the old worker');
-  const oldVersions = new Set(versions.keys());
-
-  // Caught half-way through the update (the new worker, the old
-  // stylesheet), the new build does not install; the old one goes on.
-  deploy('sw.js', 'index.html');
+  const known = new Set(versions.keys());
+  newBuild(served);
   const name = cacheName();
   assert.notStrictEqual(name, old.name, 'a new build, a new cache');
-  await load();
-  assert.deepStrictEqual(cachesOfLoad(), [old.name]);
-  await until(() => [...versions].some(([id, status]) => !oldVersions.has(id) && status === 'redundant'), 'the new worker to give up');
-  assert.strictEqual(await fetchText('index.html'), old.index);
 
-  // Whole, it installs while a page of the old build is open, and takes
-  // over; the open page still gets the old files, the ones it asks for
-  // later too.
-  deploy('vodevevizer.css');
+  // Opened on the old worker, the page is the old build's; the new worker
+  // installs meanwhile and, once the page has loaded, takes over.
   await load();
   assert.deepStrictEqual(cachesOfLoad(), [old.name]);
-  await until(() => [...versions].some(([id, status]) => !oldVersions.has(id) && status === 'activated'), 'the new worker to take over');
+  await until(() => [...versions].some(([id, status]) => !known.has(id) && status === 'activated'), 'the new worker to take over', 30000);
+  // The open page still gets the old files, the ones it asks for later too.
   assert.strictEqual(await fetchText('index.html'), old.index);
   assert.strictEqual(await fetchText('vodevevizer.css'), old.css);
   // The how-to-play sheet, fetched once the player stirs.
@@ -297,6 +287,25 @@ test('a new build replaces the old one, never mixed with it', { timeout: 60000 }
   }, { args: [name], timeoutMs: 10000, what: 'the old cache to go' });
   assert.deepStrictEqual(await cachedDigests(name), digests(served), 'the new cache holds the new build, each file as built');
   assert.deepStrictEqual(page.errors, []);
+});
+
+test('a build caught half-way through its upload does not install; the page plays from the server', { timeout: 60000 }, async () => {
+  // The new worker is there, one of the files it names not yet.
+  const half = path.join(work, 'half');
+  fs.cpSync(site, half, { recursive: true });
+  newBuild(half);
+  fs.copyFileSync(path.join(site, 'vodevevizer.css'), path.join(half, 'vodevevizer.css'));
+  const other = await serve(half);  // another port: another origin, no worker yet
+  try {
+    const known = new Set(versions.keys());
+    await load(other.url);
+    await until(() => [...versions].some(([id, status]) => !known.has(id) && status === 'redundant'), 'the worker to give up', 30000);
+    assert.ok(![...versions].some(([id, status]) => !known.has(id) && status === 'activated'), 'no worker took over');
+    assert.strictEqual(await page.evaluate('navigator.serviceWorker.controller'), null);
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await stop(other);
+  }
 });
 
 test('where the worker cannot be registered, the page plays and says why', { timeout: 60000 }, async () => {
