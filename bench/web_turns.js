@@ -32,26 +32,8 @@ const rounds = Number(roundsArg || 6);
 const engines = (process.env.VZ_ENGINES || 'chromium,firefox').split(',');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const BALL = `<!DOCTYPE html><body style="margin:0">
-<canvas id="c" width="366" height="780" style="position:absolute;left:200px;top:29px"></canvas><script>
-const c = document.getElementById('c').getContext('2d', { alpha: false });
-const img = new ImageData(366, 780);
-for (let i = 0; i < img.data.length; i += 4) img.data.set([0, 255, 255, 255], i);
-c.putImageData(img, 0, 0);
-const t0 = performance.now();
-let n = 0, x = 0;
-const disc = (at, rgb) => { for (let y = 300; y < 333; y++) for (let i = 0; i < 33; i++) img.data.set(rgb, (y * 366 + at + i) * 4); };
-function tick() {
-  const was = x;
-  x = (x + 3) % 330;
-  disc(was, [0, 255, 255, 255]);
-  disc(x, [255, 0, 0, 255]);
-  c.putImageData(img, 0, 0, was, 300, 36, 33);
-  n++;
-  setTimeout(tick, Math.max(0, t0 + n * 15.625 - performance.now()));
-}
-tick();
-</script></body>`;
+// A bare canvas of the game's size whose one ball moves every tick.
+const BALL = fs.readFileSync(path.join(__dirname, 'ball.html'), 'utf8');
 
 // Each engine: launch() resolves with { pid, open(url), close() }, and a
 // page { evaluate(expression), metrics() }.
