@@ -18,41 +18,33 @@
 'use strict';
 
 const assert = require('node:assert');
-const { execFileSync, spawn } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
 const { Browser } = require('./cdp.js');
+const { serve } = require('./engines/checks.js');
 
 const root = path.resolve(__dirname, '../..');
 const [site, replayTool] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-mobile-test-'));
 const shots = process.env.VZ_SHOTS || '/tmp/vz-mobile-shots';
-const golden = path.join(root, 'tests/golden');
 
-let server, base, browser;
+let stopServer, base, browser;
 
 before(async () => {
   for (const f of [site, replayTool])
     assert.ok(f && fs.existsSync(f), `usage: mobile_test.js SITE REPLAY_TOOL (missing ${f})`);
   fs.mkdirSync(shots, { recursive: true });
-  server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', golden],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  base = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      const m = /on (http:\/\/\S+)/.exec(String(d));
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`the server exited with ${code}`)));
-  });
+  ({ base, stop: stopServer } = await serve(site));
   browser = await Browser.launch();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.kill();
+  if (stopServer) stopServer();
   fs.rmSync(work, { recursive: true, force: true });
 });
 

@@ -29,6 +29,7 @@ const { test, before, after } = require('node:test');
 
 const { Browser } = require('./cdp.js');
 const { decodePng } = require('../../web/png.js');
+const { readPpm, differingPixel } = require('./engines/checks.js');
 
 const root = path.resolve(__dirname, '../..');
 const [site, replayTool, qtFrameTool, game] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -113,28 +114,6 @@ test('the page plays every golden recording to the replay tool\'s trace, byte fo
     await page.close();
   }
 });
-
-function readPpm(file) {
-  const data = fs.readFileSync(file);
-  const m = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(data.subarray(0, 40).toString('latin1'));
-  return { width: Number(m[1]), height: Number(m[2]), rgb: data.subarray(m[0].length) };
-}
-
-// The first pixel where `rgba` (4 bytes a pixel) and the PPM differ,
-// outside the boxes `skip`.
-function differingPixel(rgba, width, height, ppm, skip) {
-  if (width !== ppm.width || height !== ppm.height) return `size ${width}x${height}, the window's ${ppm.width}x${ppm.height}`;
-  const inside = (x, y) => skip.some((b) => b && x >= b[0] && x < b[0] + b[2] && y >= b[1] && y < b[1] + b[3]);
-  for (let y = 0; y < height; y++) {
-    for (let x = 0; x < width; x++) {
-      const i = y * width + x;
-      if (rgba[i * 4] === ppm.rgb[i * 3] && rgba[i * 4 + 1] === ppm.rgb[i * 3 + 1] && rgba[i * 4 + 2] === ppm.rgb[i * 3 + 2]) continue;
-      if (inside(x, y)) continue;
-      return `pixel (${x}, ${y}): page ${rgba.slice(i * 4, i * 4 + 3).join(', ')}, window ${ppm.rgb.slice(i * 3, i * 3 + 3).join(', ')}`;
-    }
-  }
-  return null;
-}
 
 const canvasPixels = () => {
   const c = document.getElementById('scene');
