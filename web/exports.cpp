@@ -29,7 +29,7 @@ EM_JS(void, DrawCaption, (const char* text, int fontPx, int width, int height, s
 
 std::unique_ptr<WebGame> game;
 std::string errorText, recordingText, captionText, traceText, digestText;
-std::int32_t facts[18];
+std::int32_t facts[19];
 std::vector<std::int32_t> painted;
 
 WebGame::TimePoint At(double ms)
@@ -182,7 +182,7 @@ EMSCRIPTEN_KEEPALIVE const char* vz_notice()
 // Start button shown, [5..8] its left, top, width, height (logical pixels),
 // [9] closed, [10] a recording replaying, [11] resting, [12] loaded,
 // [13..15] the stage colour, [16] the notice box up, [17] a game in play
-// (one that a pause would stop).
+// (one that a pause would stop), [18] something to paint.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_facts()
 {
     const WebGame& g = *game;
@@ -194,7 +194,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_facts()
                               start.height,        h.Closed(),          h.Replaying(),      h.Resting(),
                               h.Loaded(),          shown.background.r,  shown.background.g, shown.background.b,
                               h.NoticeUp(),        h.world().state.GameMode == vz::kPlaying &&
-                                                       !vz::IsTrue(h.world().state.PlayerDead)};
+                                                       !vz::IsTrue(h.world().state.PlayerDead),
+                              g.PaintPending()};
     std::copy(std::begin(f), std::end(f), facts);
     return facts;
 }

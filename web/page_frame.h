@@ -33,6 +33,8 @@ public:
     // Paints what changed since the last call of the frame `shown`; returns
     // the rectangles painted, in device pixels.
     const std::vector<draw::DeviceRect>& Paint(const draw::DrawList& shown);
+    // Whether the next Paint of `shown` has anything to paint.
+    bool Pending(const draw::DrawList& shown) const { return !damage_.Empty() || (whole_ && !shown.device.Empty()); }
     const draw::Pixels& Pixels() const { return pixels_; }
 
 private:

@@ -79,6 +79,8 @@ public:
     // Paints what changed since the last call into the frame; returns the
     // rectangles painted, in device pixels.
     const std::vector<draw::DeviceRect>& Paint() { return frame_.Paint(host_.Shown()); }
+    // Whether Paint has anything to paint.
+    bool PaintPending() const { return frame_.Pending(host_.Shown()); }
     const draw::Pixels& Pixels() const { return frame_.Pixels(); }
 
     // The recording so far; while the game goes on it ends with the ticks

@@ -370,8 +370,10 @@ test('a shared link plays the game it was made from, through the share sheet or 
   await shared.close();
 });
 
-// Where everything lies on the page, in CSS pixels.
-const layout = () => {
+// Where everything lies on the page, in CSS pixels, once the page has put
+// its last frame on the screen.
+const layout = async () => {
+  await new Promise(requestAnimationFrame);
   const box = (e) => {
     const r = e.getBoundingClientRect();
     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };

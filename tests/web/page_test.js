@@ -6,6 +6,8 @@
 //   - the play area refits when the window is resized, zoomed or turned,
 //     and the game stays the same game;
 //   - a loading sign from the first paint and one stage colour;
+//   - in play the page touches its document only on display frames, and
+//     is laid out only as the game widens; at rest it asks for nothing;
 //   - the trace kept as asked, with a digest of all of it;
 //   - a module that fails stops the page with a word, and the recording
 //     can still be saved.
@@ -132,7 +134,8 @@ module.exports = (t) => {
       await page.waitUntil('window.vodevevizer.state().closed', { what: `the end, ${what}`, timeoutMs: 120000 });
       const s = await page.evaluate('window.vodevevizer.state()');
       assert.strictEqual(s.ratio, to[2], `${what}: the density`);
-      const placed = await page.evaluate(() => {
+      const placed = await page.evaluate(async () => {
+        await new Promise(requestAnimationFrame);  // placed on the display frame after the last tick
         const r = document.getElementById('area').getBoundingClientRect(), c = document.getElementById('scene');
         const bar = document.getElementById('bar').getBoundingClientRect();
         return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, barBottom: bar.bottom, width: r.width, height: r.height,
@@ -195,6 +198,88 @@ module.exports = (t) => {
     // One colour from the first paint on, the sign shown and then gone.
     assert.deepStrictEqual(seenAll, [[stage, true], [stage, false]], 'what the player saw, paint by paint');
     assert.strictEqual(stage, 'rgb(0, 255, 255)', 'the title\'s stage colour');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('in play the page changes only on display frames and is laid out only as the game widens; at rest it asks for nothing', async () => {
+    const page = await t.browser.newPage({ width: 800, height: 900 });
+    // Each canvas upload and each change to the document, with the display
+    // frame it came in (the time every animation frame callback of that
+    // frame is given), or null outside one; and how often the page asked
+    // for a frame.
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      window.puts = [];
+      window.changes = [];
+      window.framesAsked = 0;
+      let frame = null;
+      const note = (list, at) => {
+        for (const m of list) {
+          const e = m.target.nodeType === 1 ? m.target : m.target.parentElement;
+          window.changes.push([at, e.id === 'scene' && m.attributeName === 'width' ? 'widening' : e.id]);
+        }
+      };
+      window.watch = () => {
+        window.puts = [];
+        window.changes = [];
+        window.watching = new MutationObserver((list) => note(list, null));
+        window.watching.observe(document, { subtree: true, attributes: true, characterData: true, childList: true });
+      };
+      const ask = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (fn) => {
+        window.framesAsked++;
+        return ask((at) => {
+          frame = at;
+          try {
+            fn(at);
+          } finally {
+            frame = null;
+            if (window.watching) note(window.watching.takeRecords(), at);
+          }
+        });
+      };
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+        if (this.canvas.id === 'scene') window.puts.push(frame);
+        return put.apply(this, a);
+      };` });
+    await page.send('Performance.enable');
+    const metrics = async () => Object.fromEntries((await page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+
+    // At rest on the title: nothing asked of the browser at all.
+    await page.goto(`${t.base}?trace=0`);
+    await page.evaluate('window.vodevevizer.ready');
+    await t.sleep(500);
+    await page.evaluate('window.watch()');
+    const asked = await page.evaluate('window.framesAsked'), rest0 = await metrics();
+    await t.sleep(1500);
+    const rest1 = await metrics();
+    assert.deepStrictEqual([await page.evaluate('window.framesAsked') - asked, await page.evaluate('window.puts.length'),
+      await page.evaluate('window.changes.length'), rest1.LayoutCount - rest0.LayoutCount, rest1.RecalcStyleCount - rest0.RecalcStyleCount],
+    [0, 0, 0, 0, 0], 'frames asked, canvas uploads, changes to the page, layouts and style passes at rest');
+
+    // The climb: the area widens several times a second, the stage colour
+    // steps and the score and the recording's progress change all the while.
+    await page.goto(`${t.base}?play=/golden/climb-and-kills.script&trace=0`);
+    await page.evaluate('window.vodevevizer.ready');
+    await t.sleep(500);
+    await page.evaluate('window.watch()');
+    const m0 = await metrics(), t0 = Date.now();
+    await t.sleep(4000);
+    const m1 = await metrics(), seconds = Math.ceil((Date.now() - t0) / 1000);
+    const seen = await page.evaluate('({ puts: window.puts, changes: window.changes, playing: window.vodevevizer.state().playing })');
+    const frames = (what) => new Set(seen.changes.filter(([, w]) => what(w)).map(([at]) => at));
+    const widened = frames((w) => w === 'widening'), changed = frames(() => true);
+    const told = [...frames((w) => ['score', 'replay-where'].includes(w))].filter((at) => !widened.has(at));
+    const widenings = seen.changes.filter(([, w]) => w === 'widening').length;
+    assert.ok(seen.playing && widenings >= 10, `the climb widens as it plays (${widenings} times)`);
+    assert.ok(seen.puts.length > 0 && seen.puts.every((at) => at !== null), 'every canvas upload in a display frame');
+    assert.deepStrictEqual(seen.changes.filter(([at]) => at === null), [], 'changes to the page outside display frames');
+    // The texts a screen reader hears wait for a widening, or a second.
+    assert.ok(told.length <= seconds, `texts told in ${told.length} frames of their own in ${seconds} s`);
+    const layouts = m1.LayoutCount - m0.LayoutCount, styles = m1.RecalcStyleCount - m0.RecalcStyleCount;
+    assert.ok(layouts <= widened.size + told.length, `${layouts} layouts for ${widened.size} widenings`);
+    assert.ok(styles <= changed.size, `${styles} style passes in ${changed.size} frames that changed the page`);
     assert.deepStrictEqual(page.errors, []);
     await page.close();
   });

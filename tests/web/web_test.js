@@ -115,7 +115,10 @@ test('the page plays every golden recording to the replay tool\'s trace, byte fo
   }
 });
 
-const canvasPixels = () => {
+// After the page's next display frame, which puts on the canvas what the
+// game painted by then.
+const canvasPixels = async () => {
+  await new Promise(requestAnimationFrame);
   const c = document.getElementById('scene');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   let s = '';

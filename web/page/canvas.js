@@ -7,15 +7,23 @@ class VodevevizerCanvas {
   #canvas;
   #area;
   #bar;
+  #frames;
   #context;
+  #stage;
+  #stageColour = '';
   #image = null;  // the frame as ImageData over the module's memory
+  #wanted = null;  // what the next display frame shows: {game, f, dpr, place}
   firstFrame = 0;  // when the first pixels were put on it, performance.now()
 
-  constructor(canvas, area, bar) {
+  // `stage`, the layer of the stage colour behind the page; `frames`, the
+  // display frames it is all shown on.
+  constructor(canvas, area, bar, stage, frames) {
     this.#canvas = canvas;
     this.#area = area;
     this.#bar = bar;
+    this.#frames = frames;
     this.#context = canvas.getContext('2d', { alpha: false });
+    this.#stage = stage;
   }
 
   controls = null;  // the touch controls, which take room beside or under the game
@@ -29,30 +37,59 @@ class VodevevizerCanvas {
     return this.controls ? this.controls.room(room.width, room.height, ...this.#shape) : room;
   }
 
-  // The game area centred under the bar, on whole device pixels so that
-  // each canvas pixel is one device pixel; `f` the module's facts. Wider
-  // than the window, it starts at the left edge and the page scrolls.
+  // Places the game area anew on the next frame (see #where).
   place(f, dpr) {
-    const snap = (v) => Math.round(v * dpr) / dpr;
-    const width = f.deviceWidth / dpr, height = f.deviceHeight / dpr;
-    const page = document.documentElement;
-    const left = snap(Math.max(0, (page.clientWidth - width) / 2)), top = snap(this.#barHeight());
-    const style = { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` };
-    for (const [k, v] of Object.entries(style)) if (this.#area.style[k] !== v) this.#area.style[k] = v;
-    for (const k of ['width', 'height']) if (this.#canvas.style[k] !== style[k]) this.#canvas.style[k] = style[k];
-    this.controls?.place({ left, top, width, height }, page.clientWidth, page.clientHeight, top);
+    this.#want({ f, dpr, place: true });
   }
 
-  // Puts what the game painted since the last time on the canvas.
+  // Puts what the game painted by the next frame on the canvas; a frame
+  // with nothing new is not asked for.
   present(game, f, dpr) {
     if (f.width) this.#shape = [f.width, f.height];
-    const n = game.call('paint');
-    if (this.#canvas.width !== f.deviceWidth || this.#canvas.height !== f.deviceHeight) {
+    if (f.painting || this.#wanted || this.#canvas.width !== f.deviceWidth || this.#canvas.height !== f.deviceHeight)
+      this.#want({ game, f, dpr });
+  }
+
+  // The stage colour around the game, changed with the frame that shows
+  // it inside. (Drawn on a canvas of its own instead, it spared the browser
+  // a pass over the style but cost it more to compose.)
+  stage(colour) {
+    if (colour === this.#stageColour) return;
+    this.#stageColour = colour;
+    this.#frames.next('stage', () => {
+      this.#stage.style.backgroundColor = colour;
+    });
+  }
+
+  // The module's memory is new: the next frame is taken from it afresh.
+  forget() {
+    this.#image = null;
+  }
+
+  // The latest facts win; a paint or a placing asked for stays asked.
+  #want(w) {
+    const before = this.#wanted;
+    this.#wanted = { game: w.game || before?.game || null, f: w.f, dpr: w.dpr, place: !!(w.place || before?.place) };
+    this.#frames.next('canvas', () => this.#show());
+  }
+
+  // One display frame: the changed rectangles put on the canvas, the
+  // canvas sized and placed anew if the game widened; true if the page's
+  // layout changed.
+  #show() {
+    const { game, f, dpr, place } = this.#wanted;
+    this.#wanted = null;
+    const resized = !!game && (this.#canvas.width !== f.deviceWidth || this.#canvas.height !== f.deviceHeight);
+    // Where it goes is read before anything is written, so that the page is
+    // laid out once, after this frame.
+    const where = resized || place ? this.#where(f, dpr) : null;
+    const n = game ? game.call('paint') : 0;
+    if (resized) {
       this.#canvas.width = f.deviceWidth;
       this.#canvas.height = f.deviceHeight;
-      this.place(f, dpr);
     }
-    if (n === 0) return;
+    const laidOut = (where !== null && this.#move(where)) || resized;
+    if (n === 0) return laidOut;
     const at = game.call('frame'), size = f.deviceWidth * f.deviceHeight * 4, memory = game.memory;
     const image = this.#image;
     if (!image || image.data.buffer !== memory.buffer || image.data.byteOffset !== at ||
@@ -65,11 +102,40 @@ class VodevevizerCanvas {
       this.firstFrame = performance.now();
       performance.mark('vodevevizer-first-frame');
     }
+    return laidOut;
   }
 
-  // The module's memory is new: the next frame is taken from it afresh.
-  forget() {
-    this.#image = null;
+  // The game area centred under the bar, on whole device pixels so that
+  // each canvas pixel is one device pixel; `f` the module's facts. Wider
+  // than the window, it starts at the left edge and the page scrolls.
+  #where(f, dpr) {
+    const snap = (v) => Math.round(v * dpr) / dpr;
+    const width = f.deviceWidth / dpr, height = f.deviceHeight / dpr;
+    const page = document.documentElement;
+    const left = snap(Math.max(0, (page.clientWidth - width) / 2)), top = snap(this.#barHeight());
+    return { left, top, width, height, pageWidth: page.clientWidth, pageHeight: page.clientHeight };
+  }
+
+  // The game area, the canvas and the touch controls moved to `where`;
+  // true if anything moved.
+  #move(where) {
+    const { left, top, width, height } = where;
+    const style = { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` };
+    let moved = false;
+    for (const [k, v] of Object.entries(style)) {
+      if (this.#area.style[k] !== v) {
+        this.#area.style[k] = v;
+        moved = true;
+      }
+    }
+    for (const k of ['width', 'height']) {
+      if (this.#canvas.style[k] !== style[k]) {
+        this.#canvas.style[k] = style[k];
+        moved = true;
+      }
+    }
+    this.controls?.place({ left, top, width, height }, where.pageWidth, where.pageHeight, top);
+    return moved;
   }
 
   #barHeight() {

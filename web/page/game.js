@@ -66,12 +66,12 @@ class VodevevizerGame {
   // What the page shows around the frame (see vz_facts).
   facts() {
     const at = this.call('facts') >> 2;
-    const f = this.#M.HEAP32.subarray(at, at + 18);
+    const f = this.#M.HEAP32.subarray(at, at + 19);
     return {
       width: f[0], height: f[1], deviceWidth: f[2], deviceHeight: f[3],
       startShown: f[4] !== 0, start: { left: f[5], top: f[6], width: f[7], height: f[8] },
       closed: f[9] !== 0, replaying: f[10] !== 0, resting: f[11] !== 0, loaded: f[12] !== 0,
-      stage: `rgb(${f[13]}, ${f[14]}, ${f[15]})`, noticeUp: f[16] !== 0, inPlay: f[17] !== 0,
+      stage: `rgb(${f[13]}, ${f[14]}, ${f[15]})`, noticeUp: f[16] !== 0, inPlay: f[17] !== 0, painting: f[18] !== 0,
     };
   }
 

@@ -15,12 +15,15 @@ class VodevevizerReplayBar {
   #length = -1;
   #shownAt = -Infinity;
   #shown = '';
+  #text;
 
   // `ui`: the bar `replay`, its `progress` bar, the text `where`, the
   // `speeds` buttons (each with data-speed) and the `stop` button.
-  // `speed(s)` and `stop()` are called when the player asks.
-  constructor(ui, { speed, stop }) {
+  // `speed(s)` and `stop()` are called when the player asks; `text(key,
+  // write)` writes a text into the page when the page next changes.
+  constructor(ui, { speed, stop, text }) {
     this.#ui = ui;
+    this.#text = text;
     for (const b of [...ui.speeds, ui.stop]) b.addEventListener('mousedown', (e) => e.preventDefault());
     for (const b of ui.speeds) b.addEventListener('click', () => speed(Number(b.dataset.speed)));
     ui.stop.addEventListener('click', () => stop());
@@ -50,7 +53,8 @@ class VodevevizerReplayBar {
   }
 
   // The recording has come to `tick`; said a few times a second at most,
-  // as the text changes the page's layout.
+  // and written with the page's next change, as the text changes the
+  // page's layout.
   update(tick, now = performance.now()) {
     if (!this.shown || now - this.#shownAt < VodevevizerReplayBar.SHOWN_EVERY_MS) return;
     this.#shownAt = now;
@@ -58,10 +62,12 @@ class VodevevizerReplayBar {
     const where = this.#length >= 0 ? `${count.format(tick)} / ${count.format(this.#length)}` : count.format(tick);
     if (where === this.#shown) return;
     this.#shown = where;
-    this.#ui.where.textContent = where;
-    this.#ui.progress.value = Math.min(tick, Math.max(1, this.#length));
-    const exact = VodevevizerReplayBar.#count;
-    this.#ui.progress.setAttribute('aria-valuetext', this.#length >= 0
-      ? `tick ${exact.format(tick)} of ${exact.format(this.#length)}` : `tick ${exact.format(tick)}`);
+    const exact = VodevevizerReplayBar.#count, length = this.#length;
+    this.#text('replay', () => {
+      this.#ui.where.textContent = where;
+      this.#ui.progress.value = Math.min(tick, Math.max(1, length));
+      this.#ui.progress.setAttribute('aria-valuetext', length >= 0
+        ? `tick ${exact.format(tick)} of ${exact.format(length)}` : `tick ${exact.format(tick)}`);
+    });
   }
 }

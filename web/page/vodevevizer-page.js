@@ -24,7 +24,8 @@
   };
   const messages = new VodevevizerMessages(ui, () => giveKeyboardBack());
   const warn = (html) => messages.warn(html);
-  const canvas = new VodevevizerCanvas(ui.canvas, ui.area, ui.bar);
+  const frames = new VodevevizerFrames(guard);
+  const canvas = new VodevevizerCanvas(ui.canvas, ui.area, ui.bar, ui.stage, frames);
   const pictures = new VodevevizerPictures();
   const loader = new VodevevizerLoader(pictures);
   const view = new VodevevizerView(canvas, options, loader, warn);
@@ -35,7 +36,7 @@
   let playing = null;       // what the game plays: null live, or a recording {text, name}
   let generation = 0;       // of begin(): a newer game makes an older one's loading stand down
   let open = false;         // the game is loaded and not closed
-  const shown = { stage: '', controls: '', score: '', scoreAt: -Infinity, resting: true, state: null, ticks: 0, width: 0, deviceWidth: 0 };
+  const shown = { controls: '', score: '', scoreAt: -Infinity, resting: true, state: null, ticks: 0, width: 0, deviceWidth: 0 };
   const time = new VodevevizerClock(() => wake());
   const clock = () => time.now();
   const setSpeed = (s) => time.setSpeed(s);
@@ -89,7 +90,7 @@
   // The page around the canvas in step with the game. It changes only when
   // it must: any change costs the browser a pass over the whole page.
   function sync(f) {
-    if (shown.stage !== f.stage) ui.stage.style.backgroundColor = shown.stage = f.stage;
+    canvas.stage(f.stage);
     if (ui.area.hidden) ui.area.hidden = false;
     if (!ui.loading.hidden) ui.loading.hidden = true;
     if (f.noticeUp && !ui.notice.open) showNotice(game.text('notice'));
@@ -155,7 +156,9 @@
     const score = game.text('caption');
     if (score === shown.score) return;
     shown.score = score;
-    ui.score.textContent = `Score ${score}`;
+    frames.text('score', () => {
+      ui.score.textContent = `Score ${score}`;
+    });
   }
 
   // --- time -----------------------------------------------------------------
@@ -299,6 +302,7 @@
   canvas.controls = hands;
 
   const replayBar = new VodevevizerReplayBar(ui, {
+    text: (key, write) => frames.text(key, write),
     speed: guard((s) => {
       if (!open) return;
       setSpeed(s);

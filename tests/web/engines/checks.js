@@ -86,9 +86,11 @@ function differingPixel(rgba, width, height, ppm, skip) {
   return null;
 }
 
-// Runs in the page: the canvas's pixels (base64) and where it lies. A
-// plain function, so that any driver can send its text.
-const canvasPixels = function () {
+// Runs in the page: the canvas's pixels (base64) and where it lies, after
+// the page's next display frame. A plain function, so that any driver can
+// send its text.
+const canvasPixels = async function () {
+  await new Promise(requestAnimationFrame);
   const c = document.getElementById('scene');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   let s = '';
