@@ -49,15 +49,21 @@ QRegion SceneDamage::Between(const DrawList& shown, const DrawList& next, bool w
     if (whole)
         return QRegion(QRect(QPoint(0, 0), client));
     draw::FindChanges(shown, next, changes_);
+    // A widened frame keeps what it showed and gains a strip on the right (a
+    // column more, for the old edge at a fractional density).
+    QRegion strip;
+    if (const draw::DeviceRect s = draw::GainedStrip(shown, next); !s.Empty())
+        strip = ToQRect(s);
     // A still frame needs no region built.
-    if (std::none_of(changes_.begin(), changes_.end(), [](const auto& m) { return !m.empty(); }))
+    if (strip.isEmpty() && std::none_of(changes_.begin(), changes_.end(), [](const auto& m) { return !m.empty(); }))
         return {};
     const QRegion overTitle =
         SteadyCover(shown.Find(DrawList::kHowToPlaySheet), next.Find(DrawList::kHowToPlaySheet), images_);
     const QRegion overScene =
         overTitle + SteadyCover(shown.Find(DrawList::kTitleSheet), next.Find(DrawList::kTitleSheet), images_);
     // Less what a sheet that stays in front hides.
-    QRegion dirty = (UnionOf(changes_[0]) - overScene) + (UnionOf(changes_[1]) - overTitle) + UnionOf(changes_[2]);
+    QRegion dirty =
+        (UnionOf(changes_[0]) - overScene) + (UnionOf(changes_[1]) - overTitle) + UnionOf(changes_[2]) + strip;
     dirty &= ToQRect(next.device);
     return ToLogical(dirty, next.client.ratio);
 }

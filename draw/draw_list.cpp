@@ -152,6 +152,14 @@ void FindChanges(const DrawList& before, const DrawList& after, Changes& out)
     }
 }
 
+DeviceRect GainedStrip(const DrawList& before, const DrawList& after)
+{
+    if (!Widened(before.client, after.client) || after.device.width <= before.device.width)
+        return {};
+    const int from = std::max(0, before.device.width - 1);
+    return {from, 0, after.device.width - from, after.device.height};
+}
+
 bool operator==(const DrawList& a, const DrawList& b)
 {
     return a.client == b.client && a.device == b.device && a.background == b.background && a.hatch == b.hatch &&

@@ -32,6 +32,16 @@ struct ClientArea {
     friend bool operator==(const ClientArea&, const ClientArea&) = default;
 };
 
+// Whether `after` is `before` made wider and nothing else: a frame drawn
+// into it keeps every pixel it had, since what is drawn hangs from the
+// top-left corner, and only the new strip on the right and what changed
+// need drawing.
+constexpr bool Widened(const ClientArea& before, const ClientArea& after)
+{
+    return after.width > before.width && before.width > 0 && after.height == before.height &&
+           after.twipsPerPixel == before.twipsPerPixel && after.ratio == before.ratio;
+}
+
 // Whole device pixels from (left, top), `width` across and `height` down;
 // empty when either is 0 or less.
 struct DeviceRect {
@@ -234,5 +244,10 @@ private:
 // hide what changed behind it. Reuses `out`'s storage.
 using Changes = std::array<std::vector<DeviceRect>, 3>;
 void FindChanges(const DrawList& before, const DrawList& after, Changes& out);
+
+// The strip a Widened frame gained on the right, with the old edge's
+// column, which a fractional density may have drawn in part; empty if the
+// frame did not widen.
+DeviceRect GainedStrip(const DrawList& before, const DrawList& after);
 
 }  // namespace vz::draw

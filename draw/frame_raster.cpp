@@ -160,9 +160,13 @@ const Pixels* FrameRaster::Sized(int depth, Picture pic, int width, int height)
 void FrameRaster::Draw(const DrawList& list, const DeviceRect& area, Pixels& frame)
 {
     if (frame.width != list.device.width || frame.height != list.device.height) {
-        frame.width = list.device.width;
-        frame.height = list.device.height;
-        frame.bytes.assign(std::size_t(frame.width) * std::size_t(frame.height) * 4, 0);
+        Pixels resized{list.device.width, list.device.height,
+                       std::vector<std::uint8_t>(std::size_t(list.device.width) * std::size_t(list.device.height) * 4, 0)};
+        // A widened frame keeps what it showed; the strip it gained is drawn.
+        if (frame.height == resized.height && frame.width < resized.width)
+            for (int y = 0; y < frame.height; ++y)
+                std::copy_n(frame.Row(y), std::size_t(frame.width) * 4, resized.Row(y));
+        frame = std::move(resized);
     }
     const DeviceRect clip = Intersected(area, list.device);
     if (clip.Empty())

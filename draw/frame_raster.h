@@ -29,7 +29,8 @@ public:
     }
 
     // Paints `list` into `frame` within `clip`, leaving the rest as it was.
-    // `frame` is (re)sized to the list's client area first.
+    // `frame` is (re)sized to the list's client area first, keeping its
+    // pixels when it only grew wider.
     void Draw(const DrawList& list, const DeviceRect& clip, Pixels& frame);
 
     // Forgets the pictures scaled so far (their sources changed).

@@ -312,7 +312,8 @@ bool Host::Tick()
 bool Host::Show()
 {
     next_.Build(world(), platform_.Area());
-    const bool whole = showAnew_ || next_.client != shown_.client || !(next_.background == shown_.background);
+    const bool whole = showAnew_ || (next_.client != shown_.client && !draw::Widened(shown_.client, next_.client)) ||
+                       !(next_.background == shown_.background);
     // The Start button is the front end's own widget, not drawn.
     const bool start = world().cmdStart.Visible;
     if (!whole && next_ == shown_ && start == startShown_)

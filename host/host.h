@@ -36,9 +36,10 @@ public:
 
     // The client area a frame is drawn into now.
     virtual draw::ClientArea Area() const = 0;
-    // Shows `next`, which differs from `shown` where FindChanges says; with
-    // `whole`, everything is drawn anew (the first frame, a new size,
-    // density or background).
+    // Shows `next`, which differs from `shown` where FindChanges says and,
+    // when Widened, in the strip it gained on the right; with `whole`,
+    // everything is drawn anew (the first frame, another size, density or
+    // background).
     virtual void Show(const draw::DrawList& shown, const draw::DrawList& next, bool whole) = 0;
     // The notice box opens with `text`; the ticks wait until NoticeClosed.
     virtual void OpenNotice(std::string_view text) = 0;

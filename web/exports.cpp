@@ -200,12 +200,13 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_facts()
     return facts;
 }
 
-// Paints what changed; returns how many rectangles were painted, whose
-// left, top, width and height (device pixels) vz_painted() holds in turn.
-EMSCRIPTEN_KEEPALIVE int vz_paint()
+// Paints what changed, everything when the canvas is `blank` (new, or
+// resized); returns how many rectangles were painted, whose left, top,
+// width and height (device pixels) vz_painted() holds in turn.
+EMSCRIPTEN_KEEPALIVE int vz_paint(int blank)
 {
     painted.clear();
-    for (const vz::draw::DeviceRect& r : game->Paint())
+    for (const vz::draw::DeviceRect& r : game->Paint(blank != 0))
         painted.insert(painted.end(), {r.left, r.top, r.width, r.height});
     return static_cast<int>(painted.size() / 4);
 }

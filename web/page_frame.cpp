@@ -40,14 +40,16 @@ void PageFrame::Show(const draw::DrawList& shown, const draw::DrawList& next, bo
         }
     }
     draw::FindChanges(shown, next, changes_);
+    damage_.Add(draw::GainedStrip(shown, next));
     for (std::size_t layer = hidden; layer < changes_.size(); ++layer)
         for (const draw::DeviceRect& r : changes_[layer])
             damage_.Add(r);
 }
 
-const std::vector<draw::DeviceRect>& PageFrame::Paint(const draw::DrawList& shown)
+const std::vector<draw::DeviceRect>& PageFrame::Paint(const draw::DrawList& shown, bool blank)
 {
     painted_.clear();
+    whole_ = whole_ || blank;
     if (shown.device.Empty())
         return painted_;  // nothing loaded yet
     if (whole_) {

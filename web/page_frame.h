@@ -30,9 +30,10 @@ public:
     void Show(const draw::DrawList& shown, const draw::DrawList& next, bool whole);
     // The pictures changed: everything is painted anew.
     void Forget();
-    // Paints what changed since the last call of the frame `shown`; returns
-    // the rectangles painted, in device pixels.
-    const std::vector<draw::DeviceRect>& Paint(const draw::DrawList& shown);
+    // Paints what changed since the last call of the frame `shown`, all of
+    // it when the page's canvas is `blank`; returns the rectangles painted,
+    // in device pixels.
+    const std::vector<draw::DeviceRect>& Paint(const draw::DrawList& shown, bool blank);
     // Whether the next Paint of `shown` has anything to paint.
     bool Pending(const draw::DrawList& shown) const { return !damage_.Empty() || (whole_ && !shown.device.Empty()); }
     const draw::Pixels& Pixels() const { return pixels_; }

@@ -76,9 +76,10 @@ public:
     // Whether the page's notice box should be open now.
     bool NoticeUp() const { return host_.NoticeUp(); }
 
-    // Paints what changed since the last call into the frame; returns the
-    // rectangles painted, in device pixels.
-    const std::vector<draw::DeviceRect>& Paint() { return frame_.Paint(host_.Shown()); }
+    // Paints what changed since the last call into the frame, all of it
+    // when the page's canvas is `blank`; returns the rectangles painted, in
+    // device pixels.
+    const std::vector<draw::DeviceRect>& Paint(bool blank) { return frame_.Paint(host_.Shown(), blank); }
     // Whether Paint has anything to paint.
     bool PaintPending() const { return frame_.Pending(host_.Shown()); }
     const draw::Pixels& Pixels() const { return frame_.Pixels(); }

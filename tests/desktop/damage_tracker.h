@@ -19,12 +19,13 @@ public:
     explicit DamageTracker(const SceneImages& images) : damage_(images) {}
 
     // Where the frame of `w` differs from the last one, in logical pixels:
-    // all of it the first time, after Invalidate(), and when the size, the
-    // density or the background changed.
+    // all of it the first time, after Invalidate(), and when the size (but
+    // for a widening), the density or the background changed.
     QRegion Update(const World& w, QSize client, int twipsPerPixel = kTwipsPerPixel, qreal ratio = 1)
     {
         next_.Build(w, AreaOf(client, twipsPerPixel, ratio));
-        const bool whole = !valid_ || next_.client != shown_.client || !(next_.background == shown_.background);
+        const bool whole = !valid_ || (next_.client != shown_.client && !draw::Widened(shown_.client, next_.client)) ||
+                           !(next_.background == shown_.background);
         valid_ = true;
         const QRegion changed = damage_.Between(shown_, next_, whole, client);
         std::swap(shown_, next_);

@@ -76,7 +76,8 @@ std::string FirstDifference(const QImage& a, const QImage& b)
 
 // Painting only the region the damage asks for, over the last frame, gives
 // exactly the frame a full repaint gives: every frame of a played game, at
-// several densities.
+// several densities. A widened frame keeps its pixels and needs only the
+// strip it gained and what changed.
 TEST(SceneDamage, RepaintingTheChangesGivesTheFullFrameEveryTick)
 {
     const SceneImages images;
@@ -88,6 +89,7 @@ TEST(SceneDamage, RepaintingTheChangesGivesTheFullFrameEveryTick)
     } cases[] = {
         {1, 15, 7, 4000}, {2, 15, 11, 1500}, {1.5, 15, 3, 1200}, {1, 18, 5, 1500}, {3, 16, 9, 500},
     };
+    int widenings = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE("ratio " + std::to_string(c.ratio) + ", " + std::to_string(c.twipsPerPixel) +
                      " twips a pixel");
@@ -105,8 +107,19 @@ TEST(SceneDamage, RepaintingTheChangesGivesTheFullFrameEveryTick)
             }
             const QRegion changed = damage.Update(game.w, client, c.twipsPerPixel, c.ratio);
             if (shown.size() != full.size()) {
-                ASSERT_EQ(changed, QRegion(QRect(QPoint(0, 0), client))) << "tick " << t << ": a new size";
-                shown = Blank(client, c.ratio);
+                const QSize before = shown.deviceIndependentSize().toSize();
+                QImage kept = Blank(client, c.ratio);
+                if (!shown.isNull() && client.height() == before.height() && client.width() > before.width()) {
+                    QPainter p(&kept);
+                    p.setCompositionMode(QPainter::CompositionMode_Source);
+                    p.drawImage(QPoint(0, 0), shown);
+                    // All of it only when the stage colour stepped too.
+                    if (changed != QRegion(QRect(QPoint(0, 0), client)))
+                        ++widenings;
+                } else {
+                    ASSERT_EQ(changed, QRegion(QRect(QPoint(0, 0), client))) << "tick " << t << ": a new size";
+                }
+                shown = kept;
             }
             if (changed.isEmpty())
                 ++quiet;
@@ -127,6 +140,7 @@ TEST(SceneDamage, RepaintingTheChangesGivesTheFullFrameEveryTick)
         EXPECT_GT(partial, 0);
         EXPECT_GT(whole, 0);
     }
+    EXPECT_GT(widenings, 0);
 }
 
 struct Scene {

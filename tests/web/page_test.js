@@ -139,12 +139,15 @@ module.exports = (t) => {
         const r = document.getElementById('area').getBoundingClientRect(), c = document.getElementById('scene');
         const bar = document.getElementById('bar').getBoundingClientRect();
         return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, barBottom: bar.bottom, width: r.width, height: r.height,
-          canvas: [c.width, c.height], room: [document.documentElement.clientWidth, document.documentElement.clientHeight] };
+          canvas: [c.width, c.height], canvasBox: [c.getBoundingClientRect().width, c.getBoundingClientRect().height], room: [document.documentElement.clientWidth, document.documentElement.clientHeight] };
       });
       assert.ok(placed.left >= 0 && placed.right <= placed.room[0] && placed.top >= placed.barBottom && placed.bottom <= placed.room[1],
         `${what}: the play area ${JSON.stringify(placed)} leaves the window`);
-      // One canvas pixel to each device pixel, on whole device pixels.
-      assert.deepStrictEqual(placed.canvas, [Math.round(placed.width * to[2]), Math.round(placed.height * to[2])], `${what}: the canvas's pixels`);
+      // One canvas pixel to each device pixel, on whole device pixels; the
+      // canvas as tall as the area and at least as wide.
+      assert.deepStrictEqual(placed.canvas, placed.canvasBox.map((n) => Math.round(n * to[2])), `${what}: the canvas's pixels`);
+      assert.ok(placed.canvas[0] >= Math.round(placed.width * to[2]) && placed.canvas[1] === Math.round(placed.height * to[2]),
+        `${what}: the canvas ${placed.canvas} for the area ${placed.width}x${placed.height}`);
       assert.ok(Number.isInteger(Math.round(placed.left * to[2] * 1000) / 1000), `${what}: the area at x ${placed.left}`);
       // Drawn as the window draws the frame at the new density.
       const shown = await page.evaluate(t.canvasPixels);
@@ -213,15 +216,19 @@ module.exports = (t) => {
       window.changes = [];
       window.framesAsked = 0;
       let frame = null;
+      let areaWidth = '';
       const note = (list, at) => {
         for (const m of list) {
           const e = m.target.nodeType === 1 ? m.target : m.target.parentElement;
-          window.changes.push([at, e.id === 'scene' && m.attributeName === 'width' ? 'widening' : e.id]);
+          const widened = e.id === 'area' && m.attributeName === 'style' && e.style.width !== areaWidth;
+          if (widened) areaWidth = e.style.width;
+          window.changes.push([at, widened ? 'widening' : e.id]);
         }
       };
       window.watch = () => {
         window.puts = [];
         window.changes = [];
+        areaWidth = document.getElementById('area').style.width;
         window.watching = new MutationObserver((list) => note(list, null));
         window.watching.observe(document, { subtree: true, attributes: true, characterData: true, childList: true });
       };

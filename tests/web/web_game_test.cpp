@@ -88,7 +88,7 @@ struct Page {
             const std::optional<int> sleep = host().NextWakeFrom(now);
             now += milliseconds(sleep ? std::max(1, *sleep) : 16);
             host().Wake(now);
-            game->Paint();
+            game->Paint(false);
         }
     }
     void RunFor(milliseconds span)
@@ -179,7 +179,7 @@ TEST(WebGame, AFramePaintedByItsChangesIsTheWholeFrame)
             page.RunFor(milliseconds(16 * 23));
             const draw::Pixels painted = page.game->Pixels();
             page.game->View(15, 1);  // everything anew
-            page.game->Paint();
+            page.game->Paint(false);
             const draw::Pixels& whole = page.game->Pixels();
             ASSERT_EQ(painted.width, whole.width) << name;
             ASSERT_EQ(painted.height, whole.height) << name;

@@ -115,18 +115,19 @@ test('the page plays every golden recording to the replay tool\'s trace, byte fo
   }
 });
 
-// After the page's next display frame, which puts on the canvas what the
+// The game's frame on the canvas, as much of it as the play area shows,
+// after the page's next display frame, which puts on the canvas what the
 // game painted by then.
 const canvasPixels = async () => {
   await new Promise(requestAnimationFrame);
-  const c = document.getElementById('scene');
-  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const c = document.getElementById('scene'), r = document.getElementById('area').getBoundingClientRect();
+  const width = Math.round(r.width * devicePixelRatio);
+  const d = c.getContext('2d').getImageData(0, 0, width, c.height).data;
   let s = '';
   for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-  const r = c.getBoundingClientRect();
   const b = document.getElementById('start');
   const start = b.hidden ? null : b.getBoundingClientRect();
-  return { width: c.width, height: c.height, data: btoa(s), left: r.left, top: r.top, cssWidth: r.width,
+  return { width, height: c.height, data: btoa(s), left: r.left, top: r.top, cssWidth: r.width,
     start: start && [start.left - r.left, start.top - r.top, start.width, start.height] };
 };
 

@@ -4,6 +4,11 @@
 'use strict';
 
 class VodevevizerCanvas {
+  // The canvas is wider than the game by up to this many device pixels, so
+  // that a widening game resizes it, which clears it, only now and then:
+  // the area in front shows the game's width of it.
+  static WIDTH_STEP = 128;
+
   #canvas;
   #area;
   #bar;
@@ -13,6 +18,7 @@ class VodevevizerCanvas {
   #stageColour = '';
   #image = null;  // the frame as ImageData over the module's memory
   #wanted = null;  // what the next display frame shows: {game, f, dpr, place}
+  #placedWidth = 0;  // the game's width in device pixels where the area was placed
   firstFrame = 0;  // when the first pixels were put on it, performance.now()
 
   // `stage`, the layer of the stage colour behind the page; `frames`, the
@@ -46,7 +52,7 @@ class VodevevizerCanvas {
   // with nothing new is not asked for.
   present(game, f, dpr) {
     if (f.width) this.#shape = [f.width, f.height];
-    if (f.painting || this.#wanted || this.#canvas.width !== f.deviceWidth || this.#canvas.height !== f.deviceHeight)
+    if (f.painting || this.#wanted || this.#placedWidth !== f.deviceWidth || this.#canvas.height !== f.deviceHeight)
       this.#want({ game, f, dpr });
   }
 
@@ -73,21 +79,30 @@ class VodevevizerCanvas {
     this.#frames.next('canvas', () => this.#show());
   }
 
-  // One display frame: the changed rectangles put on the canvas, the
-  // canvas sized and placed anew if the game widened; true if the page's
-  // layout changed.
+  // The canvas's width for a game `width` device pixels wide.
+  static #widthFor(width) {
+    const step = VodevevizerCanvas.WIDTH_STEP;
+    return Math.max(step, Math.ceil(width / step) * step);
+  }
+
+  // One display frame: the changed rectangles put on the canvas, the area
+  // placed anew if the game widened, and the canvas resized (cleared, and
+  // painted anew) when it has to; true if the page's layout changed.
   #show() {
     const { game, f, dpr, place } = this.#wanted;
     this.#wanted = null;
-    const resized = !!game && (this.#canvas.width !== f.deviceWidth || this.#canvas.height !== f.deviceHeight);
+    const width = VodevevizerCanvas.#widthFor(f.deviceWidth);
+    const resized = !!game && (this.#canvas.width !== width || this.#canvas.height !== f.deviceHeight);
+    const widened = !!game && this.#placedWidth !== f.deviceWidth;
     // Where it goes is read before anything is written, so that the page is
     // laid out once, after this frame.
-    const where = resized || place ? this.#where(f, dpr) : null;
-    const n = game ? game.call('paint') : 0;
+    const where = resized || widened || place ? this.#where(f, dpr) : null;
     if (resized) {
-      this.#canvas.width = f.deviceWidth;
+      this.#canvas.width = width;
       this.#canvas.height = f.deviceHeight;
     }
+    if (widened) this.#placedWidth = f.deviceWidth;
+    const n = game ? game.call('paint', resized ? 1 : 0) : 0;
     const laidOut = (where !== null && this.#move(where)) || resized;
     if (n === 0) return laidOut;
     const at = game.call('frame'), size = f.deviceWidth * f.deviceHeight * 4, memory = game.memory;
@@ -113,27 +128,25 @@ class VodevevizerCanvas {
     const width = f.deviceWidth / dpr, height = f.deviceHeight / dpr;
     const page = document.documentElement;
     const left = snap(Math.max(0, (page.clientWidth - width) / 2)), top = snap(this.#barHeight());
-    return { left, top, width, height, pageWidth: page.clientWidth, pageHeight: page.clientHeight };
+    return { left, top, width, height, pageWidth: page.clientWidth, pageHeight: page.clientHeight, canvasWidth: VodevevizerCanvas.#widthFor(f.deviceWidth) / dpr };
   }
 
   // The game area, the canvas and the touch controls moved to `where`;
   // true if anything moved.
   #move(where) {
     const { left, top, width, height } = where;
-    const style = { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` };
+    const px = (v) => `${v}px`;
     let moved = false;
-    for (const [k, v] of Object.entries(style)) {
-      if (this.#area.style[k] !== v) {
-        this.#area.style[k] = v;
-        moved = true;
+    const set = (e, style) => {
+      for (const [k, v] of Object.entries(style)) {
+        if (e.style[k] !== v) {
+          e.style[k] = v;
+          moved = true;
+        }
       }
-    }
-    for (const k of ['width', 'height']) {
-      if (this.#canvas.style[k] !== style[k]) {
-        this.#canvas.style[k] = style[k];
-        moved = true;
-      }
-    }
+    };
+    set(this.#area, { left: px(left), top: px(top), width: px(width), height: px(height) });
+    set(this.#canvas, { width: px(where.canvasWidth), height: px(height) });
     this.controls?.place({ left, top, width, height }, where.pageWidth, where.pageHeight, top);
     return moved;
   }

@@ -86,17 +86,17 @@ function differingPixel(rgba, width, height, ppm, skip) {
   return null;
 }
 
-// Runs in the page: the canvas's pixels (base64) and where it lies, after
-// the page's next display frame. A plain function, so that any driver can
-// send its text.
+// Runs in the page: the game's frame on the canvas (base64), as much of it
+// as the play area shows, and where it lies, after the page's next display
+// frame. A plain function, so that any driver can send its text.
 const canvasPixels = async function () {
   await new Promise(requestAnimationFrame);
-  const c = document.getElementById('scene');
-  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const c = document.getElementById('scene'), r = document.getElementById('area').getBoundingClientRect();
+  const width = Math.round(r.width * devicePixelRatio);
+  const d = c.getContext('2d').getImageData(0, 0, width, c.height).data;
   let s = '';
   for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-  const r = c.getBoundingClientRect();
-  return { width: c.width, height: c.height, data: btoa(s), left: r.left, top: r.top, cssWidth: r.width };
+  return { width, height: c.height, data: btoa(s), left: r.left, top: r.top, cssWidth: r.width };
 };
 
 // The desktop painter's frame of a recording after `ticks` ticks: its
