@@ -51,9 +51,7 @@ QRegion SceneDamage::Between(const DrawList& shown, const DrawList& next, bool w
     draw::FindChanges(shown, next, changes_);
     // A widened frame keeps what it showed and gains a strip on the right (a
     // column more, for the old edge at a fractional density).
-    QRegion strip;
-    if (const draw::DeviceRect s = draw::GainedStrip(shown, next); !s.Empty())
-        strip = ToQRect(s);
+    const QRegion strip(ToQRect(draw::GainedStrip(shown, next)));
     // A still frame needs no region built.
     if (strip.isEmpty() && std::none_of(changes_.begin(), changes_.end(), [](const auto& m) { return !m.empty(); }))
         return {};

@@ -9,6 +9,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
+const { waitUntil } = require('./engines/checks.js');
+
 class Browser {
   // Starts chromium (VZ_CHROMIUM or /usr/bin/chromium) with its own profile.
   static async launch({ executable = process.env.VZ_CHROMIUM || '/usr/bin/chromium', args = [] } = {}) {
@@ -162,14 +164,8 @@ class Page {
   }
 
   // Polls `fn` in the page until it returns something truthy.
-  async waitUntil(fn, { timeoutMs = 60000, what = String(fn), args = [] } = {}) {
-    const end = Date.now() + timeoutMs;
-    for (;;) {
-      const v = await this.evaluate(fn, ...args);
-      if (v) return v;
-      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-      await new Promise((r) => setTimeout(r, 20));
-    }
+  waitUntil(fn, options) {
+    return waitUntil((...a) => this.evaluate(...a), fn, options);
   }
 
   static keyInfo(key) {

@@ -29,7 +29,7 @@ const { test, before, after } = require('node:test');
 
 const { Browser } = require('./cdp.js');
 const { decodePng } = require('../../web/png.js');
-const { readPpm, differingPixel } = require('./engines/checks.js');
+const { readPpm, differingPixel, canvasPixels } = require('./engines/checks.js');
 
 const root = path.resolve(__dirname, '../..');
 const [site, replayTool, qtFrameTool, game] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -114,22 +114,6 @@ test('the page plays every golden recording to the replay tool\'s trace, byte fo
     await page.close();
   }
 });
-
-// The game's frame on the canvas, as much of it as the play area shows,
-// after the page's next display frame, which puts on the canvas what the
-// game painted by then.
-const canvasPixels = async () => {
-  await new Promise(requestAnimationFrame);
-  const c = document.getElementById('scene'), r = document.getElementById('area').getBoundingClientRect();
-  const width = Math.round(r.width * devicePixelRatio);
-  const d = c.getContext('2d').getImageData(0, 0, width, c.height).data;
-  let s = '';
-  for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-  const b = document.getElementById('start');
-  const start = b.hidden ? null : b.getBoundingClientRect();
-  return { width, height: c.height, data: btoa(s), left: r.left, top: r.top, cssWidth: r.width,
-    start: start && [start.left - r.left, start.top - r.top, start.width, start.height] };
-};
 
 // The desktop painter's frame of a recording after `ticks` ticks: its
 // pixels, and where the score's label lies and what it says.

@@ -79,19 +79,13 @@ class VodevevizerCanvas {
     this.#frames.next('canvas', () => this.#show());
   }
 
-  // The canvas's width for a game `width` device pixels wide.
-  static #widthFor(width) {
-    const step = VodevevizerCanvas.WIDTH_STEP;
-    return Math.max(step, Math.ceil(width / step) * step);
-  }
-
   // One display frame: the changed rectangles put on the canvas, the area
   // placed anew if the game widened, and the canvas resized (cleared, and
   // painted anew) when it has to; true if the page's layout changed.
   #show() {
     const { game, f, dpr, place } = this.#wanted;
     this.#wanted = null;
-    const width = VodevevizerCanvas.#widthFor(f.deviceWidth);
+    const step = VodevevizerCanvas.WIDTH_STEP, width = Math.max(step, Math.ceil(f.deviceWidth / step) * step);
     const resized = !!game && (this.#canvas.width !== width || this.#canvas.height !== f.deviceHeight);
     const widened = !!game && this.#placedWidth !== f.deviceWidth;
     // Where it goes is read before anything is written, so that the page is
@@ -128,7 +122,7 @@ class VodevevizerCanvas {
     const width = f.deviceWidth / dpr, height = f.deviceHeight / dpr;
     const page = document.documentElement;
     const left = snap(Math.max(0, (page.clientWidth - width) / 2)), top = snap(this.#barHeight());
-    return { left, top, width, height, pageWidth: page.clientWidth, pageHeight: page.clientHeight, canvasWidth: VodevevizerCanvas.#widthFor(f.deviceWidth) / dpr };
+    return { left, top, width, height, dpr, pageWidth: page.clientWidth, pageHeight: page.clientHeight };
   }
 
   // The game area, the canvas and the touch controls moved to `where`;
@@ -146,7 +140,7 @@ class VodevevizerCanvas {
       }
     };
     set(this.#area, { left: px(left), top: px(top), width: px(width), height: px(height) });
-    set(this.#canvas, { width: px(where.canvasWidth), height: px(height) });
+    set(this.#canvas, { width: px(this.#canvas.width / where.dpr), height: px(height) });
     this.controls?.place({ left, top, width, height }, where.pageWidth, where.pageHeight, top);
     return moved;
   }

@@ -488,16 +488,7 @@
     loader.game = view.game = game;
     ui.save.disabled = ui.open.disabled = false;
     watchDensity();
-    let play = null;
-    if (recorded) {
-      try {
-        play = await recorded;
-      } catch (e) {
-        refuse(e.message);
-        return;
-      }
-    }
-    await begin(play);
+    await (recorded ? playFrom(recorded) : begin(null));
   }
   guard(main)();
 })();

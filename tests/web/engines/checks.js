@@ -87,8 +87,9 @@ function differingPixel(rgba, width, height, ppm, skip) {
 }
 
 // Runs in the page: the game's frame on the canvas (base64), as much of it
-// as the play area shows, and where it lies, after the page's next display
-// frame. A plain function, so that any driver can send its text.
+// as the play area shows, where it lies and where the Start button lies in
+// it (null when hidden), after the page's next display frame. A plain
+// function, so that any driver can send its text.
 const canvasPixels = async function () {
   await new Promise(requestAnimationFrame);
   const c = document.getElementById('scene'), r = document.getElementById('area').getBoundingClientRect();
@@ -96,7 +97,10 @@ const canvasPixels = async function () {
   const d = c.getContext('2d').getImageData(0, 0, width, c.height).data;
   let s = '';
   for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-  return { width, height: c.height, data: btoa(s), left: r.left, top: r.top, cssWidth: r.width };
+  const b = document.getElementById('start');
+  const start = b.hidden ? null : b.getBoundingClientRect();
+  return { width, height: c.height, data: btoa(s), left: r.left, top: r.top, cssWidth: r.width,
+    start: start && [start.left - r.left, start.top - r.top, start.width, start.height] };
 };
 
 // The desktop painter's frame of a recording after `ticks` ticks: its
@@ -108,7 +112,19 @@ function windowFrame(qtFrameTool, work, script, ticks, twips, ratio) {
   return { ppm: readPpm(ppmFile), label: window.label, caption: window.caption };
 }
 
+// Polls `evaluate(fn, ...args)` every 20 ms until it gives something
+// truthy, and gives that.
+async function waitUntil(evaluate, fn, { timeoutMs = 60000, what = String(fn), args = [] } = {}) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await evaluate(fn, ...args);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
 module.exports = {
   root, golden, serve, goldenScripts, endedAfter, replayArguments, replay, firstDifference,
-  readPpm, differingPixel, canvasPixels, windowFrame,
+  readPpm, differingPixel, canvasPixels, windowFrame, waitUntil,
 };

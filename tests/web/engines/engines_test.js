@@ -91,14 +91,8 @@ class FirefoxPage {
     return this.page.evaluate(fn, ...args);
   }
 
-  async waitUntil(fn, { timeoutMs = 60000, what = String(fn), args = [] } = {}) {
-    const end = Date.now() + timeoutMs;
-    for (;;) {
-      const v = await this.page.evaluate(fn, ...args);
-      if (v) return v;
-      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-      await sleep(20);
-    }
+  waitUntil(fn, options) {
+    return checks.waitUntil((...a) => this.evaluate(...a), fn, options);
   }
 
   keyDown(key) { return this.page.keyboard.down(key); }

@@ -11,6 +11,8 @@ const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 
+const { waitUntil } = require('./checks.js');
+
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 // WebDriver's codes for the keys the page's tests press.
 const KEYS = { ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', Escape: '\uE00C', Enter: '\uE007', ' ': ' ' };
@@ -168,14 +170,8 @@ class WebKit {
   }
 
   // Polls `fn` in the page until it returns something truthy.
-  async waitUntil(fn, { timeoutMs = 60000, what = String(fn), args = [] } = {}) {
-    const end = Date.now() + timeoutMs;
-    for (;;) {
-      const v = await this.evaluate(fn, ...args);
-      if (v) return v;
-      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-      await sleep(20);
-    }
+  waitUntil(fn, options) {
+    return waitUntil((...a) => this.evaluate(...a), fn, options);
   }
 
   keys(actions) {
