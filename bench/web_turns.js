@@ -58,7 +58,7 @@ const ENGINES = {
     };
   },
   async firefox() {
-    const puppeteer = require(path.join(root, 'tests/web/engines/node_modules/puppeteer-core'));
+    const puppeteer = require('puppeteer-core');
     const b = await puppeteer.launch({
       browser: 'firefox', executablePath: process.env.VZ_FIREFOX || '/usr/bin/firefox-esr', headless: true,
       extraPrefsFirefox: { 'dom.min_background_timeout_value': 0, 'dom.timeout.enable_budget_timer_throttling': false },

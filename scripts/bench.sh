@@ -354,7 +354,7 @@ done
 # game and the climb, in Chromium and Firefox: ratios of the same round.
 echo "== The page against a bare canvas, in turns (Chromium and Firefox)" >&2
 scripts/deps.sh web-engines >/dev/null
-[ -d tests/web/engines/node_modules ] || (cd tests/web/engines && npm ci --no-audit --no-fund >/dev/null)
+scripts/npm.sh
 VZ_ENGINES=${VZ_BENCH_ENGINES:-chromium,firefox} node bench/web_turns.js build/web/site "$out/page-play.script" \
   "${VZ_BENCH_ROUNDS:-6}" >"$out/web-turns.json"
 tj() { jq -r "$1" "$out/web-turns.json"; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages a task needs, only those that are missing.
-#   scripts/deps.sh build|test|desktop|play|bench|package|screenshots|cpu|web|web-test|web-engines
+#   scripts/deps.sh build|test|desktop|play|bench|package|screenshots|cpu|web|web-test|web-engines|npm
 set -euo pipefail
 
 want=(cmake g++ make pkg-config)
@@ -21,7 +21,9 @@ case "${1:-build}" in
   web-test) want+=(emscripten nodejs node-acorn terser webp chromium fonts-dejavu-core) ;;
   web-engines) want+=(nodejs firefox-esr webkit2gtk-driver libgl1-mesa-dri xvfb fonts-dejavu-core)
                command -v npm >/dev/null || want+=(npm) ;;  # a nodejs from elsewhere may bring its own
-  *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots|cpu|web|web-test|web-engines" >&2; exit 2 ;;
+  npm) want+=(nodejs)
+       command -v npm >/dev/null || want+=(npm) ;;
+  *) echo "usage: $0 build|test|desktop|play|bench|package|screenshots|cpu|web|web-test|web-engines|npm" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -28,12 +28,9 @@ node tests/web/offline_test.js build/web/site
 # Phones, tablets and game pads: touch, tilt, pads, shared links, the fit.
 node tests/web/mobile_test.js build/web/site "$ref/tools/vodevevizer-replay"
 
-# The same page in Firefox ESR and WebKitGTK. npm only when the packages
-# are missing or older than the lock file, so a second run needs no network.
+# The same page in Firefox ESR and WebKitGTK.
 scripts/deps.sh web-engines
+scripts/npm.sh
 engines=tests/web/engines
-if [ ! -f "$engines/node_modules/.package-lock.json" ] || [ "$engines/package-lock.json" -nt "$engines/node_modules/.package-lock.json" ]; then
-    (cd "$engines" && npm ci --no-audit --no-fund --loglevel=error)
-fi
 QT_QPA_PLATFORM=offscreen node "$engines/engines_test.js" build/web/site \
     "$ref/tools/vodevevizer-replay" "$ref/tests/desktop/vz-qt-frame" "$ref/desktop/vodevevizer"
