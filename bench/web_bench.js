@@ -47,7 +47,7 @@ async function main() {
   fs.writeFileSync(path.join(dir, 'empty.html'), '<!DOCTYPE html><title>empty</title>');
   fs.copyFileSync(path.join(__dirname, 'ball.html'), path.join(dir, 'ball.html'));
 
-  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', dir],
+  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0', '--extra', dir],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
     const m = /on (http:\/\/\S+)/.exec(String(d));

@@ -22,7 +22,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
   const dir = path.dirname(path.resolve(recording));
-  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', dir],
+  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0', '--extra', dir],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
     const m = /on (http:\/\/\S+)/.exec(String(d));

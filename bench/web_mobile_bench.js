@@ -152,7 +152,7 @@ function attempt(n) {
 }
 
 async function main() {
-  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
     const m = /on (http:\/\/\S+)/.exec(String(d));
     if (m) resolve(m[1]);

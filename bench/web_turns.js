@@ -135,7 +135,7 @@ async function main() {
   fs.writeFileSync(path.join(dir, 'ball.html'), BALL);
   fs.copyFileSync(played, path.join(dir, 'keys.rec'));
   fs.copyFileSync(path.join(root, 'tests/golden/climb-and-kills.script'), path.join(dir, 'climb.rec'));
-  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', dir],
+  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0', '--extra', dir],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
     const m = /on (http:\/\/\S+)/.exec(String(d));

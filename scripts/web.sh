@@ -23,4 +23,4 @@ cmake --build build/web -j"$(nproc)" --target vodevevizer-web
 echo "The page: build/web/site/"
 [ $serve = yes ] || exit 0
 echo "Open http://127.0.0.1:$port/ in a browser; Ctrl+C stops the server."
-exec node web/serve.js build/web/site "$port"
+exec node web/tools/serve.js build/web/site "$port"

@@ -26,7 +26,7 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 
 const { Browser } = require('./cdp.js');
-const { decodePng } = require('../../web/png.js');
+const { decodePng } = require('../../web/tools/png.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = path.resolve(process.argv[2] || '');
@@ -41,7 +41,7 @@ const responses = () => loads.get(thisLoad) || [];
 
 // Serves `folder` on `port` (0: any); resolves with the server and its URL.
 function serve(folder, port = 0) {
-  const proc = spawn(process.execPath, [path.join(root, 'web/serve.js'), folder, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const proc = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), folder, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     proc.stdout.on('data', (d) => {
       const m = /on (http:\/\/\S+)/.exec(String(d));
@@ -114,7 +114,7 @@ const cachedDigests = (name) => page.evaluate(async (name, base) => {
 function newBuild(dir) {
   fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the next build -->\n');
   fs.appendFileSync(path.join(dir, 'vodevevizer.css'), '/* the next build */\n');
-  execFileSync(process.execPath, [path.join(root, 'web/make_offline.js'), 'worker', path.join(root, 'web/page/sw.js'), dir]);
+  execFileSync(process.execPath, [path.join(root, 'web/tools/make_offline.js'), 'worker', path.join(root, 'web/page/sw.js'), dir]);
 }
 
 const cacheNames = () => page.evaluate("caches.keys().then((names) => names.filter((n) => n.startsWith('vodevevizer-build-')))");

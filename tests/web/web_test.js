@@ -28,7 +28,7 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 
 const { Browser } = require('./cdp.js');
-const { decodePng } = require('../../web/png.js');
+const { decodePng } = require('../../web/tools/png.js');
 const { readPpm, differingPixel, canvasPixels } = require('./engines/checks.js');
 
 const root = path.resolve(__dirname, '../..');
@@ -41,7 +41,7 @@ let server, base, browser;
 before(async () => {
   for (const f of [site, replayTool, qtFrameTool, game])
     assert.ok(f && fs.existsSync(f), `usage: web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME (missing ${f})`);
-  server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', golden,
+  server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0', '--extra', golden,
     '--extra', path.join(root, 'tests/desktop'), '--extra', path.join(root, 'assets'), '--extra', work],
   { stdio: ['ignore', 'pipe', 'inherit'] });
   base = await new Promise((resolve, reject) => {
@@ -340,7 +340,7 @@ test('the pictures the page serves are the game\'s pictures, pixel for pixel; th
     const [, name, scale] = /^(.*?)(?:@(\d)x)?\.png$/.exec(f);
     return [name, Number(scale || 1), `/assets/${f}`];
   });
-  await page.evaluate(fs.readFileSync(path.join(root, 'web/png.js'), 'utf8'));  // the originals' reader
+  await page.evaluate(fs.readFileSync(path.join(root, 'web/tools/png.js'), 'utf8'));  // the originals' reader
   const differ = await page.evaluate(async (list) => {
     const bad = [];
     for (const [name, scale, original] of list) {

@@ -3,7 +3,7 @@
 // the game loads and plays with no network, and a page takes all its files
 // from one build.
 //
-// - A build's cache is named by a hash of all its files (web/make_offline.js
+// - A build's cache is named by a hash of all its files (web/tools/make_offline.js
 //   fills in BUILD and FILES). Installing, the worker fetches every file and
 //   checks it against FILES: a server caught half-way through an update
 //   fails the install, and the browser tries again later. Only a whole

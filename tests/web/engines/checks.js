@@ -15,7 +15,7 @@ const golden = path.join(root, 'tests/golden');
 // recordings under /desktop/ and the pictures under /assets/. Resolves
 // with { base, stop }.
 function serve(site) {
-  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0', '--extra', golden,
+  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0', '--extra', golden,
     '--extra', path.join(root, 'tests/desktop'), '--extra', path.join(root, 'assets')], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     server.stdout.on('data', (d) => {

@@ -25,7 +25,7 @@ const { describe, test, before, after } = require('node:test');
 
 const checks = require('./checks.js');
 const { WebKit } = require('./webdriver.js');
-const { decodePng } = require('../../../web/png.js');
+const { decodePng } = require('../../../web/tools/png.js');
 
 const [site, replayTool, qtFrameTool, game] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-engines-test-'));

@@ -2,7 +2,7 @@
 // Serves a folder of static files over HTTP on the loopback address, for
 // playing the page and for its tests: the right types (application/wasm for
 // the game) and gzip where the browser accepts it.
-//   node web/serve.js FOLDER [PORT] [--extra DIR]...
+//   node web/tools/serve.js FOLDER [PORT] [--extra DIR]...
 // --extra DIR serves DIR's files under /DIR-NAME/ too (say, recordings).
 'use strict';
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Build steps for the installed, offline page:
 //
-//   node web/make_offline.js icons MANIFEST FACE_PNG SITE
+//   node web/tools/make_offline.js icons MANIFEST FACE_PNG SITE
 //     checks the manifest, writes it to SITE/manifest.webmanifest and draws
 //     every icon it lists from FACE_PNG (the player's face at its largest
 //     committed scale); a maskable icon gets the manifest's background
 //     colour all over and the face inside the safe zone.
-//   node web/make_offline.js worker TEMPLATE SITE
+//   node web/tools/make_offline.js worker TEMPLATE SITE
 //     writes SITE/sw.js: TEMPLATE with the build's name (a hash of every
 //     file of the site, the worker's own code among them) and the SHA-256
 //     of each file, which the worker checks as it caches them.
