@@ -17,8 +17,8 @@ case "${1:-build}" in
   screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick) ;;
   cpu) want+=(clang g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu
               qemu-user-static emscripten nodejs node-acorn file) ;;
-  web) want+=(emscripten nodejs node-acorn terser webp) ;;
-  web-test) want+=(emscripten nodejs node-acorn terser webp chromium fonts-dejavu-core) ;;
+  web) want+=(emscripten nodejs node-acorn esbuild webp) ;;
+  web-test) want+=(emscripten nodejs node-acorn esbuild webp chromium fonts-dejavu-core) ;;
   web-engines) want+=(nodejs firefox-esr webkit2gtk-driver libgl1-mesa-dri xvfb fonts-dejavu-core)
                command -v npm >/dev/null || want+=(npm) ;;  # a nodejs from elsewhere may bring its own
   npm) want+=(nodejs)

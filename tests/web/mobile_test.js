@@ -337,7 +337,7 @@ test('a shared link plays the game it was made from, through the share sheet or 
   assert.ok(link2.startsWith(link.slice(0, link.indexOf('#'))), 'the clipboard\'s link');
 
   // Too long: said, with the recording's file offered.
-  await page.evaluate('VodevevizerShare.LONGEST = 64');
+  await page.evaluate('window.vodevevizer.longestLink = 64');
   await tap(page, '#share');
   await page.waitUntil('/too long/.test(document.getElementById("message").textContent)', { what: 'too long said' });
   assert.strictEqual(await page.evaluate('window.handed.length'), 2, 'too long a link handed out');

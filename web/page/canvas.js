@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The canvas the game's frame is put on, one canvas pixel to each device
 // pixel, centred under the bar.
-'use strict';
 
-class VodevevizerCanvas {
-  // The canvas is wider than the game by up to this many device pixels, so
-  // that a widening game resizes it, which clears it, only now and then:
-  // the area in front shows the game's width of it.
-  static WIDTH_STEP = 128;
+// The canvas is wider than the game by up to this many device pixels, so
+// that a widening game resizes it, which clears it, only now and then:
+// the area in front shows the game's width of it.
+const WIDTH_STEP = 128;
 
+export class Canvas {
   #canvas;
   #area;
   #bar;
   #frames;
+  #controls;
   #context;
   #stage;
   #stageColour = '';
@@ -22,17 +22,18 @@ class VodevevizerCanvas {
   firstFrame = 0;  // when the first pixels were put on it, performance.now()
 
   // `stage`, the layer of the stage colour behind the page; `frames`, the
-  // display frames it is all shown on.
-  constructor(canvas, area, bar, stage, frames) {
+  // display frames it is all shown on; `controls`, the touch controls,
+  // which take room beside or under the game.
+  constructor(canvas, area, bar, stage, frames, controls) {
     this.#canvas = canvas;
     this.#area = area;
     this.#bar = bar;
     this.#frames = frames;
+    this.#controls = controls;
     this.#context = canvas.getContext('2d', { alpha: false });
     this.#stage = stage;
   }
 
-  controls = null;  // the touch controls, which take room beside or under the game
   #shape = [5490, 11700];  // the game's width and height, as last shown
 
   // The room the game has in the window, in CSS pixels: all of it below
@@ -40,7 +41,7 @@ class VodevevizerCanvas {
   room() {
     const page = document.documentElement;
     const room = { width: page.clientWidth, height: Math.max(0, page.clientHeight - this.#barHeight()) };
-    return this.controls ? this.controls.room(room.width, room.height, ...this.#shape) : room;
+    return this.#controls.room(room.width, room.height, ...this.#shape);
   }
 
   // Places the game area anew on the next frame (see #where).
@@ -85,7 +86,7 @@ class VodevevizerCanvas {
   #show() {
     const { game, f, dpr, place } = this.#wanted;
     this.#wanted = null;
-    const step = VodevevizerCanvas.WIDTH_STEP, width = Math.max(step, Math.ceil(f.deviceWidth / step) * step);
+    const step = WIDTH_STEP, width = Math.max(step, Math.ceil(f.deviceWidth / step) * step);
     const resized = !!game && (this.#canvas.width !== width || this.#canvas.height !== f.deviceHeight);
     const widened = !!game && this.#placedWidth !== f.deviceWidth;
     // Where it goes is read before anything is written, so that the page is
@@ -141,7 +142,7 @@ class VodevevizerCanvas {
     };
     set(this.#area, { left: px(left), top: px(top), width: px(width), height: px(height) });
     set(this.#canvas, { width: px(this.#canvas.width / where.dpr), height: px(height) });
-    this.controls?.place({ left, top, width, height }, where.pageWidth, where.pageHeight, top);
+    this.#controls.place({ left, top, width, height }, where.pageWidth, where.pageHeight, top);
     return moved;
   }
 

@@ -3,9 +3,7 @@
 // label's box: black on nothing, one byte of coverage a pixel. The score
 // changes on most ticks of a climb, so each character is drawn once at its
 // size and the caption laid out from them, centred at the top.
-'use strict';
-
-class VodevevizerCaption {
+export class Caption {
   #canvas = new OffscreenCanvas(1, 1).getContext('2d', { willReadFrequently: true });
   #glyphs = new Map();  // font and character -> {advance, pad, width, height, ink}
 

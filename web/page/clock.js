@@ -2,9 +2,7 @@
 // The game's time on the page: its clock, the page's milliseconds, faster
 // while a recording plays back at speed; and the alarm that wakes the game
 // when it asks, never sooner and never by animation frames.
-'use strict';
-
-class VodevevizerClock {
+export class Clock {
   speed = 1;  // game milliseconds a real one
   #base = 0;
   #real = 0;

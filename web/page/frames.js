@@ -7,12 +7,11 @@
 // recording has played) wait for a frame that changes the layout anyway,
 // the game area widening, or for a second at most, and change twice a
 // second at most.
-'use strict';
 
-class VodevevizerFrames {
-  static TEXTS_WAIT_MS = 1000;
-  static TEXTS_EVERY_MS = 500;
+const TEXTS_WAIT_MS = 1000;
+const TEXTS_EVERY_MS = 500;
 
+export class Frames {
   #asked = false;
   #jobs = new Map();   // key: job() for the next frame; true if it changed the layout
   #texts = new Map();  // key: write() for a text in the document
@@ -43,7 +42,7 @@ class VodevevizerFrames {
       this.#timer = 0;
       this.#textsDue = true;
       this.#ask();
-    }, VodevevizerFrames.TEXTS_WAIT_MS);
+    }, TEXTS_WAIT_MS);
   }
 
   #ask() {
@@ -59,7 +58,7 @@ class VodevevizerFrames {
     let laidOut = false;
     for (const job of jobs) laidOut = job() === true || laidOut;
     const now = performance.now();
-    if (!this.#texts.size || !((laidOut && now - this.#textsAt >= VodevevizerFrames.TEXTS_EVERY_MS) || this.#textsDue)) return;
+    if (!this.#texts.size || !((laidOut && now - this.#textsAt >= TEXTS_EVERY_MS) || this.#textsDue)) return;
     this.#textsAt = now;
     const texts = [...this.#texts.values()];
     this.#texts.clear();

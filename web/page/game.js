@@ -3,12 +3,11 @@
 // them. A door that throws (a trap, or the module's own abort) leaves the
 // module in no state to be called again: the game has failed, the page is
 // told once, and every later call throws FAILED without reaching it.
-'use strict';
 
-class VodevevizerGame {
-  static FAILED = Symbol('the game has failed');
-  static COMMAND = { start: 0, newGame: 1, exit: 2 };
+export const FAILED = Symbol('the game has failed');
+export const COMMAND = { start: 0, newGame: 1, exit: 2 };
 
+export class Game {
   #M;
   #onFail;
   failure = null;  // why the module failed, once it has
@@ -41,12 +40,12 @@ class VodevevizerGame {
 
   // Calls the door vz_`name`.
   call(name, ...args) {
-    if (this.failure) throw VodevevizerGame.FAILED;
+    if (this.failure) throw FAILED;
     try {
       return this.#M[`_vz_${name}`](...args);
     } catch (e) {
       this.fail(e);
-      throw VodevevizerGame.FAILED;
+      throw FAILED;
     }
   }
 
@@ -128,17 +127,17 @@ class VodevevizerGame {
   }
 
   #allocate(size) {
-    if (this.failure) throw VodevevizerGame.FAILED;
+    if (this.failure) throw FAILED;
     let at;
     try {
       at = this.#M._malloc(size);
     } catch (e) {
       this.fail(e);
-      throw VodevevizerGame.FAILED;
+      throw FAILED;
     }
     if (!at) {
       this.fail(new Error(`the game's memory is full (${size} bytes more asked for)`));
-      throw VodevevizerGame.FAILED;
+      throw FAILED;
     }
     return at;
   }

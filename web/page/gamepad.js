@@ -4,13 +4,12 @@
 // Right), the bottom face button fires, Start starts or pauses. The pads
 // are read once an animation frame while one is connected, and not at all
 // without one.
-'use strict';
 
-class VodevevizerGamepads {
-  // The standard layout's buttons and axis.
-  static BUTTONS = { fire: 0, start: 9, left: 14, right: 15 };
-  static STICK_X = 0;
+// The standard layout's buttons and axis.
+const BUTTONS = { fire: 0, start: 9, left: 14, right: 15 };
+const STICK_X = 0;
 
+export class Gamepads {
   #on;
   #frame = 0;          // the armed animation frame, if any
   #held = new Map();   // pad index -> Set of the buttons it holds
@@ -56,11 +55,11 @@ class VodevevizerGamepads {
       seen.add(pad.index);
       const held = this.#held.get(pad.index) || new Set();
       this.#held.set(pad.index, held);
-      for (const [name, i] of Object.entries(VodevevizerGamepads.BUTTONS)) {
+      for (const [name, i] of Object.entries(BUTTONS)) {
         const b = pad.buttons[i];
         this.#set(held, name, !!(b && (b.pressed || b.value > 0.5)), stamp);
       }
-      const x = pad.axes[VodevevizerGamepads.STICK_X] || 0;
+      const x = pad.axes[STICK_X] || 0;
       if (Math.abs(x) > Math.abs(lean)) lean = Math.max(-1, Math.min(1, x));
     }
     // A pad unplugged lets go of what it held.

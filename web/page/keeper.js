@@ -2,12 +2,11 @@
 // The recording of the game, copied out of the module after the player's
 // inputs and every few seconds of play: should the module fail, the game
 // played so far can still be saved.
-'use strict';
 
-class VodevevizerKeeper {
-  static EVERY_MS = 5000;        // while the game moves
-  static AFTER_INPUT_MS = 250;   // a copy this fresh serves an input too
+const EVERY_MS = 5000;        // while the game moves
+const AFTER_INPUT_MS = 250;   // a copy this fresh serves an input too
 
+export class Keeper {
   #read;
   text = '';
   at = -Infinity;  // when copied, performance.now()
@@ -30,12 +29,12 @@ class VodevevizerKeeper {
 
   // After an input.
   input(now = performance.now()) {
-    if (now - this.at >= VodevevizerKeeper.AFTER_INPUT_MS) this.now(now);
+    if (now - this.at >= AFTER_INPUT_MS) this.now(now);
   }
 
   // While the game moves.
   tick(now) {
-    if (now - this.at >= VodevevizerKeeper.EVERY_MS) this.now(now);
+    if (now - this.at >= EVERY_MS) this.now(now);
   }
 
   // A new game: nothing recorded yet.

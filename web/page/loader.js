@@ -4,9 +4,7 @@
 // first press of Start and nearly half of the bytes, only once the player
 // has stirred (the page calls wantHowToPlay). The tab's icon is the
 // player's face, taken from the pictures the page loads anyway.
-'use strict';
-
-class VodevevizerLoader {
+export class Loader {
   #files;
   #game = null;
   #iconShown = false;

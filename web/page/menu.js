@@ -2,9 +2,7 @@
 // The "Game" menu: opened by a click or Alt+G, walked with the arrows,
 // closed by Escape, a click elsewhere or an item chosen. Closed from the
 // keyboard or by a choice, it gives the keyboard back to the game.
-'use strict';
-
-class VodevevizerMenu {
+export class Menu {
   #ui;
   #opened;
   #chosen;

@@ -3,9 +3,9 @@
 // game ended, a recording refused, the game failed), each with the links
 // that act on it, and the warnings about the address, which the player
 // dismisses.
-'use strict';
+export const escape = (s) => String(s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
-class VodevevizerMessages {
+export class Messages {
   #ui;
 
   // `ui`: the `message`, the `warnings` box with its `warningList` and its
@@ -17,10 +17,6 @@ class VodevevizerMessages {
       ui.warningList.textContent = '';
       dismissed();
     });
-  }
-
-  static escape(s) {
-    return String(s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
   }
 
   // Says `text`, then its links: {text, href, act} each, where `act()`,
@@ -43,6 +39,13 @@ class VodevevizerMessages {
       m.append(a);
     });
     m.hidden = !text;
+  }
+
+  // Says `text` for a few seconds: a word that needs no answer, over the
+  // play area.
+  sayAWhile(text, links = []) {
+    this.say(text, links);
+    setTimeout(() => { if (this.text.startsWith(text)) this.say(''); }, 8000);
   }
 
   // A warning about what the address asked, in HTML the page wrote.

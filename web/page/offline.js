@@ -4,9 +4,8 @@
 // where a browser allows one: served over http(s) from a secure context
 // (https, or localhost). Elsewhere, or if it fails, the page plays online
 // as it always did.
-'use strict';
-
-(() => {
+// `ready()`, the promise of the game being played.
+export function playOffline(ready) {
   if (!/^https?:$/.test(location.protocol) || !window.isSecureContext || !('serviceWorker' in navigator)) return;
 
   const refused = (e) => console.warn(`Vodevevizer will not play offline: ${e.message || e}`);
@@ -40,5 +39,5 @@
     if (document.readyState === 'complete') resolve();
     else window.addEventListener('load', resolve, { once: true });
   });
-  loaded.then(() => window.vodevevizer?.ready).then(register, register);
-})();
+  loaded.then(ready).then(register, register);
+}

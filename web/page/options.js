@@ -12,15 +12,16 @@
 //   ?trace=K    what is kept of the trace: 0 nothing, 1 or last the last
 //               lines and a digest of all, all the whole trace; by default
 //               1 for a recording played back, 0 for a live game
-'use strict';
 
-class VodevevizerOptions {
-  // The most device pixels the canvas may take: what a 4K screen shows.
-  // Finer, a frame costs the browser seconds and its memory runs out.
-  static MOST_DEVICE_PIXELS = 3840 * 2160;
-  static MOST_TICKS = 2147483647;
-  static KNOWN = ['play', 'speed', 'ticks', 'pixel', 'trace'];
+import { escape } from './messages.js';
 
+// The most device pixels the canvas may take: what a 4K screen shows.
+// Finer, a frame costs the browser seconds and its memory runs out.
+export const MOST_DEVICE_PIXELS = 3840 * 2160;
+const MOST_TICKS = 2147483647;
+const KNOWN = ['play', 'speed', 'ticks', 'pixel', 'trace'];
+
+export class Options {
   play = null;     // the recording's address, or null
   speed = 1;       // game milliseconds a real one, for a recording
   ticks = -1;      // the game closes after this many ticks; -1 never
@@ -32,12 +33,12 @@ class VodevevizerOptions {
     const params = new URLSearchParams(search);
     for (const name of new Set(params.keys())) {
       const values = params.getAll(name);
-      if (!VodevevizerOptions.KNOWN.includes(name)) {
-        this.#problem(name, values[0], `the page knows no such option (it knows ${VodevevizerOptions.KNOWN.map((k) => `?${k}`).join(', ')})`, 'it is left out');
+      if (!KNOWN.includes(name)) {
+        this.#problem(name, values[0], `the page knows no such option (it knows ${KNOWN.map((k) => `?${k}`).join(', ')})`, 'it is left out');
         continue;
       }
       if (values.length > 1)
-        this.#problem(name, values[1], `?${name} is given ${values.length} times`, `the first, ${VodevevizerOptions.quote(values[0])}, counts`);
+        this.#problem(name, values[1], `?${name} is given ${values.length} times`, `the first, ${Options.quote(values[0])}, counts`);
       this.#take(name, values[0]);
     }
   }
@@ -56,7 +57,7 @@ class VodevevizerOptions {
         break;
       }
       case 'ticks': {
-        const n = whole(VodevevizerOptions.MOST_TICKS);
+        const n = whole(MOST_TICKS);
         if (n !== null) this.ticks = n;
         else this.#problem(name, value, 'the ticks are a whole number from 0 to 2147483647', 'the game runs without an end');
         break;
@@ -84,8 +85,8 @@ class VodevevizerOptions {
   // Told to the player: the option and its value, what is allowed, and what
   // the page does instead.
   #problem(name, value, allowed, instead) {
-    this.problems.push(`<code>?${VodevevizerMessages.escape(name)}=${VodevevizerMessages.escape(VodevevizerOptions.clip(value))}</code>: ` +
-      `${VodevevizerMessages.escape(allowed)}; ${VodevevizerMessages.escape(instead)}.`);
+    this.problems.push(`<code>?${escape(name)}=${escape(Options.clip(value))}</code>: ` +
+      `${escape(allowed)}; ${escape(instead)}.`);
   }
 
   // A player's text, short enough to show.
@@ -94,6 +95,6 @@ class VodevevizerOptions {
   }
 
   static quote(value) {
-    return `“${VodevevizerOptions.clip(value)}”`;
+    return `“${Options.clip(value)}”`;
   }
 }

@@ -3,18 +3,22 @@
 // lossless WebP, which the browser decodes to the exact pixels, a
 // picture's alpha as grey to the right of its colours. A picture is asked
 // for by its name and scale and comes as straight RGBA.
-'use strict';
+// Where each picture lies in the packed files: pack_pictures.js's
+// pictures.json, which the build writes into the page (esbuild's --define);
+// the page served from its sources fetches it beside the pictures.
+/* global PICTURE_LAYOUT */
+const layout = typeof PICTURE_LAYOUT === 'object' ? Promise.resolve(PICTURE_LAYOUT)
+  : fetch('pictures/layout.json').then((r) => {
+    if (!r.ok) throw new Error(`pictures/layout.json: ${r.status} ${r.statusText}`);
+    return r.json();
+  });
 
-class VodevevizerPictures {
-  // Where each picture lies in the packed files. The build writes
-  // pack_pictures.js's pictures.json in here.
-  static LAYOUT = null;
-
+export class Pictures {
   #decoded = new Map();  // packed file -> the promise of its pixels
 
   // A picture's exact pixels at a scale: {width, height, rgba}.
   async picture(name, scale) {
-    const at = this.#where(name, scale);
+    const at = await this.#where(name, scale);
     const file = await this.#file(at.file);
     const { width, height } = at;
     const rgba = new Uint8Array(width * height * 4);
@@ -30,31 +34,31 @@ class VodevevizerPictures {
 
   // The game keeps its own copy: a file's pixels (tens of megabytes at 3x)
   // need not stay.
-  forget(name, scale) {
-    this.#decoded.delete(this.#where(name, scale).file);
+  async forget(name, scale) {
+    this.#decoded.delete((await this.#where(name, scale)).file);
   }
 
-  #where(name, scale) {
-    const at = VodevevizerPictures.LAYOUT[name]?.[scale];
+  async #where(name, scale) {
+    const at = (await layout)[name]?.[scale];
     if (!at) throw new Error(`no picture ${name} at ${scale}x`);
     return at;
   }
 
   #file(file) {
-    if (!this.#decoded.has(file)) this.#decoded.set(file, VodevevizerPictures.#decode(file));
+    if (!this.#decoded.has(file)) this.#decoded.set(file, decode(file));
     return this.#decoded.get(file);
   }
+}
 
-  // A packed file's pixels: its RGB (its alpha is always 255).
-  static async #decode(file) {
-    const url = `pictures/${file}`;
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-    const bitmap = await createImageBitmap(await response.blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    const { width, height } = bitmap;
-    const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
-    c.drawImage(bitmap, 0, 0);
-    bitmap.close();
-    return { width, rgba: c.getImageData(0, 0, width, height).data };
-  }
+// A packed file's pixels: its RGB (its alpha is always 255).
+async function decode(file) {
+  const url = `pictures/${file}`;
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  const bitmap = await createImageBitmap(await response.blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+  const { width, height } = bitmap;
+  const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
+  c.drawImage(bitmap, 0, 0);
+  bitmap.close();
+  return { width, rgba: c.getImageData(0, 0, width, height).data };
 }

@@ -2,9 +2,7 @@
 // A recording fetched or opened, as text the game can read; or, in words,
 // why it is none: not found, unreachable, not text, or the first line the
 // game cannot read.
-'use strict';
-
-class VodevevizerRecordings {
+export class Recordings {
   // The recording at `url`: {text, name}. Broken with an Error whose
   // message names the address and says why it cannot be had.
   static async fetch(url) {
@@ -29,7 +27,7 @@ class VodevevizerRecordings {
     } catch {
       throw new Error(`${url} broke off while it came (network error)`);
     }
-    return { text: VodevevizerRecordings.text(bytes, url), name: url };
+    return { text: Recordings.text(bytes, url), name: url };
   }
 
   // A file the player opened: {text, name}.
@@ -40,7 +38,7 @@ class VodevevizerRecordings {
     } catch (e) {
       throw new Error(`${file.name} could not be read (${e.message || e})`);
     }
-    return { text: VodevevizerRecordings.text(bytes, file.name), name: file.name };
+    return { text: Recordings.text(bytes, file.name), name: file.name };
   }
 
   // The bytes of a recording as text, UTF-8 and no control characters but
@@ -50,12 +48,12 @@ class VodevevizerRecordings {
     try {
       text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
     } catch {
-      const at = VodevevizerRecordings.#firstBadByte(bytes);
-      const line = VodevevizerRecordings.#lineOf(bytes, at);
+      const at = firstBadByte(bytes);
+      const line = lineOf(bytes, at);
       throw new Error(`${name} is not a recording: line ${line.number} is not text ` +
-        `(the byte 0x${bytes[at].toString(16).padStart(2, '0')}, ${VodevevizerRecordings.#after(line.before)})`);
+        `(the byte 0x${bytes[at].toString(16).padStart(2, '0')}, ${after(line.before)})`);
     }
-    VodevevizerRecordings.check(text, name);
+    Recordings.check(text, name);
     return text;
   }
 
@@ -67,7 +65,7 @@ class VodevevizerRecordings {
     const number = before.split('\n').length;
     const line = before.slice(before.lastIndexOf('\n') + 1);
     throw new Error(`${name} is not a recording: line ${number} is not text ` +
-      `(the control character 0x${m[0].charCodeAt(0).toString(16).padStart(2, '0')}, ${VodevevizerRecordings.#after(line)})`);
+      `(the control character 0x${m[0].charCodeAt(0).toString(16).padStart(2, '0')}, ${after(line)})`);
   }
 
   // The game's reason, "NAME:LINE: why", with the bytes it escaped as
@@ -94,40 +92,40 @@ class VodevevizerRecordings {
         (c) => `[U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}]`);
     });
   }
+}
 
-  // Where the first byte lies that starts no UTF-8 character.
-  static #firstBadByte(bytes) {
-    for (let i = 0; i < bytes.length;) {
-      const b = bytes[i];
-      const n = b < 0x80 ? 0 : b >= 0xc2 && b <= 0xdf ? 1 : b >= 0xe0 && b <= 0xef ? 2 : b >= 0xf0 && b <= 0xf4 ? 3 : -1;
-      if (n < 0) return i;
-      // The second byte's range: no overlong forms, surrogates or code
-      // points past U+10FFFF.
-      const lo = b === 0xe0 ? 0xa0 : b === 0xf0 ? 0x90 : 0x80, hi = b === 0xed ? 0x9f : b === 0xf4 ? 0x8f : 0xbf;
-      for (let k = 1; k <= n; k++) {
-        const c = bytes[i + k];
-        if (c === undefined || c < (k === 1 ? lo : 0x80) || c > (k === 1 ? hi : 0xbf)) return i;
-      }
-      i += n + 1;
+// Where the first byte lies that starts no UTF-8 character.
+function firstBadByte(bytes) {
+  for (let i = 0; i < bytes.length;) {
+    const b = bytes[i];
+    const n = b < 0x80 ? 0 : b >= 0xc2 && b <= 0xdf ? 1 : b >= 0xe0 && b <= 0xef ? 2 : b >= 0xf0 && b <= 0xf4 ? 3 : -1;
+    if (n < 0) return i;
+    // The second byte's range: no overlong forms, surrogates or code
+    // points past U+10FFFF.
+    const lo = b === 0xe0 ? 0xa0 : b === 0xf0 ? 0x90 : 0x80, hi = b === 0xed ? 0x9f : b === 0xf4 ? 0x8f : 0xbf;
+    for (let k = 1; k <= n; k++) {
+      const c = bytes[i + k];
+      if (c === undefined || c < (k === 1 ? lo : 0x80) || c > (k === 1 ? hi : 0xbf)) return i;
     }
-    return 0;
+    i += n + 1;
   }
+  return 0;
+}
 
-  static #lineOf(bytes, at) {
-    let start = 0, number = 1;
-    for (let i = 0; i < at; i++) {
-      if (bytes[i] === 0x0a) {
-        number++;
-        start = i + 1;
-      }
+function lineOf(bytes, at) {
+  let start = 0, number = 1;
+  for (let i = 0; i < at; i++) {
+    if (bytes[i] === 0x0a) {
+      number++;
+      start = i + 1;
     }
-    const before = new TextDecoder().decode(bytes.subarray(start, at));
-    return { number, before };
   }
+  const before = new TextDecoder().decode(bytes.subarray(start, at));
+  return { number, before };
+}
 
-  static #after(before) {
-    if (before === '') return 'at its start';
-    const shown = before.length > 20 ? `…${before.slice(-20)}` : before;
-    return `after “${shown}”`;
-  }
+function after(before) {
+  if (before === '') return 'at its start';
+  const shown = before.length > 20 ? `…${before.slice(-20)}` : before;
+  return `after “${shown}”`;
 }

@@ -3,14 +3,13 @@
 // and the way out, which stops it and hands the game to the player at the
 // tick it has reached. A recording may run for years of ticks; the player
 // need not wait for it.
-'use strict';
 
-class VodevevizerReplayBar {
-  static SHOWN_EVERY_MS = 250;  // how far it is, said at most this often
-  static #count = new Intl.NumberFormat('en');
-  // Millions of ticks said short, so that the bar keeps to one row.
-  static #short = new Intl.NumberFormat('en', { notation: 'compact', maximumFractionDigits: 1 });
+const SHOWN_EVERY_MS = 250;  // how far it is, said at most this often
+const COUNT = new Intl.NumberFormat('en');
+// Millions of ticks said short, so that the bar keeps to one row.
+const SHORT = new Intl.NumberFormat('en', { notation: 'compact', maximumFractionDigits: 1 });
 
+export class ReplayBar {
   #ui;
   #length = -1;
   #shownAt = -Infinity;
@@ -56,13 +55,13 @@ class VodevevizerReplayBar {
   // and written with the page's next change, as the text changes the
   // page's layout.
   update(tick, now = performance.now()) {
-    if (!this.shown || now - this.#shownAt < VodevevizerReplayBar.SHOWN_EVERY_MS) return;
+    if (!this.shown || now - this.#shownAt < SHOWN_EVERY_MS) return;
     this.#shownAt = now;
-    const count = this.#length >= 1e6 ? VodevevizerReplayBar.#short : VodevevizerReplayBar.#count;
+    const count = this.#length >= 1e6 ? SHORT : COUNT;
     const where = this.#length >= 0 ? `${count.format(tick)} / ${count.format(this.#length)}` : count.format(tick);
     if (where === this.#shown) return;
     this.#shown = where;
-    const exact = VodevevizerReplayBar.#count, length = this.#length;
+    const exact = COUNT, length = this.#length;
     this.#text('replay', () => {
       this.#ui.where.textContent = where;
       this.#ui.progress.value = Math.min(tick, Math.max(1, length));

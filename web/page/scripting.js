@@ -2,48 +2,48 @@
 // What scripts and tests may ask the page, as window.vodevevizer. Once the
 // module has failed, the answers are the page's last: the module is asked
 // nothing more.
-'use strict';
 
-class VodevevizerScripting {
-  // `page`:
-  //   ready()                  the promise of the game being played
-  //   ask(fromModule, else)    the module's answer if it can be asked, else else()
-  //   game()                   the module's doors
-  //   keeper, shown, view, canvas, pictures
-  //   notice()                 the notice box's text while it is up, or null
-  //   failed()                 why the page stopped, or null
-  //   play(text, name)         plays a recording's text back
-  static make(page) {
-    const api = {
-      get ready() { return page.ready(); },
-      // The trace lines kept, as the replay tool prints them.
-      trace: () => api.traceText().split('\n').filter((line) => line !== ''),
-      traceText: () => page.ask((game) => game.trace(), () => ''),
-      // How many trace lines there were in all, and the digest of them all
-      // (FNV-1a 64, 16 hex digits).
-      traceDigest: () => page.ask((game) => ({ lines: game.call('trace_lines'), digest: game.text('trace_digest') }),
-        () => ({ lines: 0, digest: '' })),
-      // The recording so far, closed with the ticks run so far.
-      recording: () => page.ask(() => page.keeper.now(), () => page.keeper.text),
-      ticks: () => page.ask((game) => game.call('ticks'), () => page.shown.ticks),
-      caption: () => page.ask((game) => game.text('caption'), () => ''),
-      state: () => {
-        const f = page.ask((game) => game.facts(), () => page.shown.state), failed = !!page.failed();
-        if (!f) return failed ? { failed, loaded: false, playing: false } : null;
-        return {
-          loaded: f.loaded && !failed, closed: f.closed, playing: f.replaying && !failed, resting: f.resting,
-          startShown: f.startShown, inPlay: f.inPlay, failed, notice: page.notice(),
-          twipsPerPixel: page.view.twips, ratio: page.view.ratio, width: f.width, height: f.height,
-        };
-      },
-      firstFrame: () => page.canvas.firstFrame,
-      // A picture's pixels as the page reads them, by name and scale:
-      // {width, height, rgba}.
-      decodePicture: (pic, scale) => page.pictures.picture(typeof pic === 'number' ? page.game().pictures[pic] : pic, scale),
-      // Plays a recording's text back, as opening its file does; the promise
-      // is broken, with the reason, when the recording cannot be played.
-      play: (text, name = 'recording.rec') => page.play(text, name),
-    };
-    return api;
-  }
+// `page`:
+//   ready()                  the promise of the game being played
+//   ask(fromModule, else)    the module's answer if it can be asked, else else()
+//   game()                   the module's doors
+//   keeper, shown, view, canvas, pictures, share
+//   notice()                 the notice box's text while it is up, or null
+//   failed()                 why the page stopped, or null
+//   play(text, name)         plays a recording's text back
+export function scripting(page) {
+  const api = {
+    get ready() { return page.ready(); },
+    // The trace lines kept, as the replay tool prints them.
+    trace: () => api.traceText().split('\n').filter((line) => line !== ''),
+    traceText: () => page.ask((game) => game.trace(), () => ''),
+    // How many trace lines there were in all, and the digest of them all
+    // (FNV-1a 64, 16 hex digits).
+    traceDigest: () => page.ask((game) => ({ lines: game.call('trace_lines'), digest: game.text('trace_digest') }),
+      () => ({ lines: 0, digest: '' })),
+    // The recording so far, closed with the ticks run so far.
+    recording: () => page.ask(() => page.keeper.now(), () => page.keeper.text),
+    ticks: () => page.ask((game) => game.call('ticks'), () => page.shown.ticks),
+    caption: () => page.ask((game) => game.text('caption'), () => ''),
+    state: () => {
+      const f = page.ask((game) => game.facts(), () => page.shown.state), failed = !!page.failed();
+      if (!f) return failed ? { failed, loaded: false, playing: false } : null;
+      return {
+        loaded: f.loaded && !failed, closed: f.closed, playing: f.replaying && !failed, resting: f.resting,
+        startShown: f.startShown, inPlay: f.inPlay, failed, notice: page.notice(),
+        twipsPerPixel: page.view.twips, ratio: page.view.ratio, width: f.width, height: f.height,
+      };
+    },
+    firstFrame: () => page.canvas.firstFrame,
+    // A picture's pixels as the page reads them, by name and scale:
+    // {width, height, rgba}.
+    decodePicture: (pic, scale) => page.pictures.picture(typeof pic === 'number' ? page.game().pictures[pic] : pic, scale),
+    // Plays a recording's text back, as opening its file does; the promise
+    // is broken, with the reason, when the recording cannot be played.
+    play: (text, name = 'recording.rec') => page.play(text, name),
+    // The longest link Share hands out, in characters.
+    get longestLink() { return page.share.longest; },
+    set longestLink(n) { page.share.longest = n; },
+  };
+  return api;
 }

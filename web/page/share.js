@@ -3,17 +3,16 @@
 // the address's fragment (#rec=...), which no server ever sees. The link
 // opened plays that game back, as ?play= does, then hands it over. Through
 // the system's share sheet where there is one, else onto the clipboard.
-'use strict';
 
-class VodevevizerShare {
-  static KEY = 'rec';
+const KEY = 'rec';
+// A link never unpacks to more than this: no recording is near it.
+const MOST_TEXT = 1 << 25;
+
+export class Share {
   // The longest link handed out, in characters: Firefox takes links up to
   // 1 MiB, Chromium up to 2 MiB (bench/web_mobile_bench.js measures them).
   // About an hour of busy play; a longer game goes as a file.
-  static LONGEST = 1000000;
-  // A link never unpacks to more than this: no recording is near it.
-  static MOST_TEXT = 1 << 25;
-
+  longest = 1000000;
   #on;
 
   // `button` shares. `on.recording()` gives the recording so far;
@@ -26,7 +25,7 @@ class VodevevizerShare {
     button.addEventListener('mousedown', (e) => e.preventDefault());
     button.addEventListener('click', () => this.share());
     addEventListener('hashchange', () => {
-      const loading = VodevevizerShare.opened(location.hash);
+      const loading = Share.opened(location.hash);
       if (loading) on.play(loading);
     });
   }
@@ -58,7 +57,7 @@ class VodevevizerShare {
         const { done, value: part } = await reader.read();
         if (done) break;
         size += part.length;
-        if (size > VodevevizerShare.MOST_TEXT) throw new Error('the link holds far more than a game');
+        if (size > MOST_TEXT) throw new Error('the link holds far more than a game');
         parts.push(part);
       }
     } catch (e) {
@@ -70,30 +69,30 @@ class VodevevizerShare {
 
   // The shared game in an address's fragment (`location.hash`), or null.
   static found(hash) {
-    const m = new RegExp(`^#${VodevevizerShare.KEY}=(.*)$`, 's').exec(hash || '');
+    const m = new RegExp(`^#${KEY}=(.*)$`, 's').exec(hash || '');
     return m ? m[1] : null;
   }
 
   // The promise of the game {text, name} a link's fragment shares, broken
   // with the reason when it holds none; null for a fragment of no game.
   static opened(hash) {
-    const packed = VodevevizerShare.found(hash);
+    const packed = Share.found(hash);
     if (packed === null) return null;
-    return VodevevizerShare.unpack(packed).then((text) => ({ text, name: 'the shared game' }),
+    return Share.unpack(packed).then((text) => ({ text, name: 'the shared game' }),
       (e) => { throw new Error(`the link's game cannot be read: ${e.message}`); });
   }
 
   // A link to the page that plays `text`.
   static async link(text) {
-    return `${location.origin}${location.pathname}#${VodevevizerShare.KEY}=${await VodevevizerShare.pack(text)}`;
+    return `${location.origin}${location.pathname}#${KEY}=${await Share.pack(text)}`;
   }
 
   // The player asked to share the game played so far.
   async share() {
-    const url = await VodevevizerShare.link(this.#on.recording());
-    if (url.length > VodevevizerShare.LONGEST) {
+    const url = await Share.link(this.#on.recording());
+    if (url.length > this.longest) {
       const kb = (n) => `${Math.ceil(n / 1024)} KB`;
-      this.#on.say(`This game is too long for a link (${kb(url.length)}, at most ${kb(VodevevizerShare.LONGEST)}): ` +
+      this.#on.say(`This game is too long for a link (${kb(url.length)}, at most ${kb(this.longest)}): ` +
         'send its recording as a file instead.', [{ text: 'Save the recording', act: () => this.#on.save() }]);
       return 'too long';
     }

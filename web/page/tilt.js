@@ -3,9 +3,7 @@
 // of the screen as the player sees it, portrait or landscape, held flat or
 // upright. How far a tilt must go to steer is the game's own rule (it
 // turns the lean into Left and Right); the page only tells the angle.
-'use strict';
-
-class VodevevizerTilt {
+export class Tilt {
   #on;
   #heard = false;      // a reading came since the switch was turned on
   #silence = 0;        // the timer that gives up on a silent sensor
@@ -81,6 +79,6 @@ class VodevevizerTilt {
     if (typeof e.beta !== 'number' || typeof e.gamma !== 'number') return;  // no sensor after all
     this.#heard = true;
     const angle = screen.orientation ? screen.orientation.angle : Number(window.orientation) || 0;
-    this.#on.lean(VodevevizerTilt.lean(e.beta, e.gamma, angle));
+    this.#on.lean(Tilt.lean(e.beta, e.gamma, angle));
   }
 }

@@ -4,22 +4,21 @@
 // device where it tells its tilt. They sit in the room beside the play area
 // or in a band under it, never over it, large enough for a thumb, and
 // several fingers work at once (steer with one, fire with another).
-'use strict';
 
-class VodevevizerTouch {
-  // A band under the play area: this tall at least and at most, or this
-  // share of the page's height in between.
-  static BAND = { least: 84, most: 132, share: 0.13 };
-  // A strip beside the play area, either side, this wide at least.
-  static STRIP = 120;
+// A band under the play area: this tall at least and at most, or this
+// share of the page's height in between.
+const BAND = { least: 84, most: 132, share: 0.13 };
+// A strip beside the play area, either side, this wide at least.
+const STRIP = 120;
 
+export class Touch {
   #layer;
   #on;
   #controls = {};              // name -> its element
   #fingers = new Map();        // pointerId -> the control it holds
   #held = new Map();           // control -> how many fingers hold it
   shown = false;
-  layout = null;               // 'band' or 'sides' once placed
+  layout = null;               // where they sit: 'sides', 'band' or none
 
   // `parent`: where the controls go (the page's body). `on.key(name, down,
   // stamp)` is called as a control goes down or up, with the event's time
@@ -94,27 +93,40 @@ class VodevevizerTouch {
     t.classList.toggle('on', on);
   }
 
-  // The rooms the play area may take in a page `width` x `height` (below
-  // the bar), one for each way the controls may sit, each {layout, width,
-  // height}; the whole page while the controls are hidden.
-  rooms(width, height) {
+  // The room the play area has in a page `width` x `height` (below the
+  // bar) once the controls have theirs: beside the play area or under it,
+  // whichever shows a play area `wide` x `high` (twips) the larger; beside
+  // on a tie. The whole page while the controls are hidden.
+  room(width, height, wide, high) {
+    let best = null, scale = -1;
+    for (const r of this.#rooms(width, height)) {
+      const s = Math.min(r.width / wide, r.height / high);
+      if (s > scale + 1e-9) [best, scale] = [r, s];
+    }
+    this.layout = best.layout;
+    return { width: Math.max(1, best.width), height: Math.max(1, best.height) };
+  }
+
+  // The rooms the play area may take, one for each way the controls may
+  // sit, each {layout, width, height}.
+  #rooms(width, height) {
     if (!this.shown) return [{ layout: null, width, height }];
     return [
-      { layout: 'sides', width: width - 2 * VodevevizerTouch.STRIP, height },
-      { layout: 'band', width, height: height - VodevevizerTouch.band(height) },
+      { layout: 'sides', width: width - 2 * STRIP, height },
+      { layout: 'band', width, height: height - Touch.band(height) },
     ];
   }
 
   static band(height) {
-    const { least, most, share } = VodevevizerTouch.BAND;
+    const { least, most, share } = BAND;
     return Math.round(Math.min(most, Math.max(least, height * share)));
   }
 
   // Lays the controls out around the play area `area` (a DOMRect-like
   // {left, top, width, height} in CSS pixels) in a page `width` x
-  // `height` under a bar `bar` tall.
-  place(layout, area, width, height, bar) {
-    this.layout = layout;
+  // `height` under a bar `bar` tall, as room() last chose.
+  place(area, width, height, bar) {
+    const layout = this.layout;
     if (!this.shown) return;
     const c = this.#controls;
     const put = (e, left, top, w, h) => Object.assign(e.style, {
@@ -138,7 +150,7 @@ class VodevevizerTouch {
       // A band along the bottom: the arrows on the left, Fire on the right,
       // Pause and the tilt switch between, one above the other where the
       // band is tall enough.
-      const band = VodevevizerTouch.band(height - bar);
+      const band = Touch.band(height - bar);
       const size = band - 2 * gap, top = height - band + gap, small = 44;
       const stacked = size >= 2 * small + gap;
       const middle = stacked ? small : 2 * small + gap;

@@ -3,9 +3,9 @@
 // pixel, chosen for the room the window gives it and chosen again when the
 // window is resized, zoomed or turned, or the rules widen the game. The
 // twips a pixel change only what is drawn: the game keeps its own frame.
-'use strict';
+import { MOST_DEVICE_PIXELS } from './options.js';
 
-class VodevevizerView {
+export class View {
   #game = null;
   #canvas;
   #options;
@@ -45,7 +45,7 @@ class VodevevizerView {
   // fewest that fit, as the desktop window picks them for a small screen.
   // With `tell`, a refused ?pixel is said.
   choose(ratio, tell) {
-    const game = this.#game, most = VodevevizerOptions.MOST_DEVICE_PIXELS, asked = this.#options.pixel;
+    const game = this.#game, most = MOST_DEVICE_PIXELS, asked = this.#options.pixel;
     const f = game.facts();
     const wide = f.width * this.twips, high = f.height * this.twips;  // the client area in twips, about
     const devicePixels = (t) => Math.ceil((wide / t) * ratio) * Math.ceil((high / t) * ratio);
@@ -72,7 +72,7 @@ class VodevevizerView {
   // A frame larger than the canvas may take is drawn coarser at once, its
   // pictures to follow; true if so.
   shrink(f) {
-    if (f.deviceWidth * f.deviceHeight <= VodevevizerOptions.MOST_DEVICE_PIXELS) return false;
+    if (f.deviceWidth * f.deviceHeight <= MOST_DEVICE_PIXELS) return false;
     this.twips = this.choose(this.ratio, true);
     this.#game.call('view', this.twips, this.ratio);
     return true;

@@ -15,8 +15,7 @@
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
-const zlib = require('node:zlib');
-const { decodePng } = require('./png.js');
+const { PNG } = require('pngjs');
 
 // The face's box in a maskable icon, of the icon's side: the face's circle
 // (a radius of 0.49 of its box) then lies well inside the safe zone, a
@@ -118,68 +117,9 @@ function drawIcon(face, size, maskable, background) {
   return rgba;
 }
 
-const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 255] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-
-function chunk(name, data) {
-  const out = Buffer.alloc(12 + data.length);
-  out.writeUInt32BE(data.length, 0);
-  out.write(name, 4, 'latin1');
-  data.copy(out, 8);
-  out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
-  return out;
-}
-
-// An 8-bit RGBA PNG, each row with the filter that leaves the smallest sum.
-function encodePng(width, height, rgba) {
-  const stride = width * 4;
-  const raw = Buffer.alloc(height * (stride + 1));
-  const candidate = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const row = rgba.subarray(y * stride, (y + 1) * stride);
-    const up = y > 0 ? rgba.subarray((y - 1) * stride, y * stride) : new Uint8Array(stride);
-    let best = Infinity;
-    for (let filter = 0; filter < 5; filter++) {
-      let sum = 0;
-      for (let x = 0; x < stride; x++) {
-        const a = x >= 4 ? row[x - 4] : 0, b = up[x], c = x >= 4 ? up[x - 4] : 0;
-        let predicted = 0;
-        if (filter === 1) predicted = a;
-        else if (filter === 2) predicted = b;
-        else if (filter === 3) predicted = (a + b) >> 1;
-        else if (filter === 4) {
-          const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-          predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-        }
-        const v = (row[x] - predicted) & 255;
-        candidate[x] = v;
-        sum += v < 128 ? v : 256 - v;
-      }
-      if (sum < best) {
-        best = sum;
-        raw[y * (stride + 1)] = filter;
-        candidate.copy(raw, y * (stride + 1) + 1);
-      }
-    }
-  }
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 6, 0, 0, 0], 8);
-  return Buffer.concat([
-    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
-    chunk('IDAT', zlib.deflateSync(raw, { level: 9 })), chunk('IEND', Buffer.alloc(0)),
-  ]);
-}
+// An 8-bit RGBA PNG, as small as zlib makes it.
+const encodePng = (width, height, rgba) =>
+  PNG.sync.write({ width, height, data: Buffer.from(rgba.buffer, rgba.byteOffset, rgba.length) }, { colorType: 6, deflateLevel: 9 });
 
 async function icons(manifestFile, faceFile, site) {
   let manifest;
@@ -190,8 +130,8 @@ async function icons(manifestFile, faceFile, site) {
   }
   if (!Array.isArray(manifest.icons) || !manifest.icons.length) fail(`${manifestFile}: no icons`);
   const background = parseColour(manifest.background_color);
-  const bytes = fs.readFileSync(faceFile);
-  const face = await decodePng(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+  const { width, height, data } = PNG.sync.read(fs.readFileSync(faceFile));
+  const face = { width, height, rgba: data };
   for (const icon of manifest.icons) {
     const m = /^(\d+)x\1$/.exec(icon.sizes || '');
     if (!m || icon.type !== 'image/png' || typeof icon.src !== 'string' || /^\/|:|\.\./.test(icon.src))

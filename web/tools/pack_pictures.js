@@ -13,7 +13,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { decodePng } = require('./png.js');
+const { PNG } = require('pngjs');
 
 // Files and the pictures in each, top to bottom: the player's two faces
 // (both also drawn at the balloon's size), the monsters, and the rest alone
@@ -30,9 +30,10 @@ const SCALES = [1, 2, 3];
 
 const suffix = (scale) => (scale > 1 ? `@${scale}x` : '');
 
-async function readPng(file) {
-  const bytes = fs.readFileSync(file);
-  return decodePng(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+// A PNG's exact pixels, straight RGBA.
+function readPng(file) {
+  const { width, height, data } = PNG.sync.read(fs.readFileSync(file));
+  return { width, height, rgba: data };
 }
 
 function opaque(p) {

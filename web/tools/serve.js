@@ -2,8 +2,11 @@
 // Serves a folder of static files over HTTP on the loopback address, for
 // playing the page and for its tests: the right types (application/wasm for
 // the game) and gzip where the browser accepts it.
-//   node web/tools/serve.js FOLDER [PORT] [--extra DIR]...
+//   node web/tools/serve.js FOLDER [PORT] [--extra DIR]... [--over DIR]... [--as PATH FILE]...
 // --extra DIR serves DIR's files under /DIR-NAME/ too (say, recordings).
+// --over DIR serves DIR's files in place of FOLDER's where it has them (the
+// page's sources over the built site, while developing).
+// --as PATH FILE serves FILE at the address PATH; an empty FILE, nothing.
 'use strict';
 
 const fs = require('fs');
@@ -21,17 +24,32 @@ const COMPRESSIBLE = new Set(['.html', '.js', '.css', '.wasm', '.rec', '.script'
 
 const args = process.argv.slice(2);
 const roots = { '/': path.resolve(args[0] || '.') };
+const overs = [];
+const aliases = new Map();
 let port = 8000;
 for (let i = 1; i < args.length; i++) {
   if (args[i] === '--extra') {
     const dir = path.resolve(args[++i]);
     roots[`/${path.basename(dir)}/`] = dir;
+  } else if (args[i] === '--over') {
+    overs.push(path.resolve(args[++i]));
+  } else if (args[i] === '--as') {
+    const [at, file] = args.slice(i + 1, i + 3);
+    i += 2;
+    aliases.set(at, file && path.resolve(file));
   } else {
     port = Number(args[i]);
   }
 }
 
+const isFile = (file) => fs.existsSync(file) && fs.statSync(file).isFile();
+
 function resolve(urlPath) {
+  if (aliases.has(urlPath)) return aliases.get(urlPath) || null;
+  for (const dir of overs) {
+    const file = path.resolve(dir, '.' + path.posix.normalize(`/${urlPath}${urlPath.endsWith('/') ? 'index.html' : ''}`));
+    if (file.startsWith(dir + path.sep) && isFile(file)) return file;
+  }
   let prefix = '/';
   for (const p of Object.keys(roots)) if (urlPath.startsWith(p) && p.length > prefix.length) prefix = p;
   const root = roots[prefix];

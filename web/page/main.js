@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+// The page around the game: it builds the page's parts and ties them to
+// the game (session.js), which runs in the WebAssembly module
+// (web/exports.cpp, called through game.js); the module also says every
+// constant the two share. What the address may ask is in options.js.
+import createVodevevizer from './vodevevizer.js';
+import { Canvas } from './canvas.js';
+import { Caption } from './caption.js';
+import { Clock } from './clock.js';
+import { Frames } from './frames.js';
+import { fullScreenSwitch } from './fullscreen.js';
+import { guarded } from './guard.js';
+import { COMMAND, FAILED, Game } from './game.js';
+import { Inputs } from './inputs.js';
+import { Keeper } from './keeper.js';
+import { Loader } from './loader.js';
+import { Menu } from './menu.js';
+import { Messages, escape } from './messages.js';
+import { Notice } from './notice.js';
+import { playOffline } from './offline.js';
+import { Options } from './options.js';
+import { Pictures } from './pictures.js';
+import { Ready } from './ready.js';
+import { Recordings } from './recordings.js';
+import { ReplayBar } from './replay-bar.js';
+import { Screen } from './screen.js';
+import { scripting } from './scripting.js';
+import { Session } from './session.js';
+import { Share } from './share.js';
+import { View } from './view.js';
+
+const $ = (id) => document.getElementById(id);
+const ui = {
+  stage: $('stage'), bar: $('bar'), area: $('area'), canvas: $('scene'), start: $('start'),
+  game: $('game'), items: $('game-items'), newGame: $('new-game'), exit: $('exit'),
+  save: $('save'), open: $('open'), openFile: $('open-file'), message: $('message'),
+  loading: $('loading'), score: $('score'),
+  warnings: $('warnings'), warningList: $('warning-list'), warningsOk: $('warnings-ok'),
+  replay: $('replay'), progress: $('replay-progress'), where: $('replay-where'),
+  speeds: [...document.querySelectorAll('#replay-speeds button')], stop: $('take-over'),
+};
+const options = new Options(location.search);
+const ready = new Ready();
+
+// The keyboard goes back to the game (after the menu, a box or a control
+// that is gone).
+function keyboardBack() {
+  if (!ui.area.hidden) ui.area.focus({ preventScroll: true });
+}
+
+// The game's session is made last, from every part: nothing calls into it
+// before the page's first event.
+const guard = (fn) => guarded(fn, (e) => session.fail(e));
+const messages = new Messages(ui, () => keyboardBack());
+const warn = (html) => messages.warn(html);
+const frames = new Frames(guard);
+const live = () => (session.failed ? null : session.game);
+const menu = new Menu(ui, guard(() => session.lostFocus()),
+  guard((item) => session.command(item === ui.exit ? COMMAND.exit : COMMAND.newGame)), keyboardBack);
+const pressStart = guard(() => session.command(COMMAND.start));
+const notice = new Notice($('notice'), $('notice-text'), $('notice-ok'), guard(() => session.finishNotice()));
+const inputs = new Inputs(document.body, {
+  game: live, open: () => session.open, noticeUp: () => notice.isOpen, menu, start: ui.start, area: ui.area,
+  pressStart, finishNotice: () => session.finishNotice(), tell: (...args) => session.tell(...args),
+  lostFocus: () => session.lostFocus(), say: (text) => messages.sayAWhile(text), refit: () => refit(),
+  guard,
+});
+fullScreenSwitch($('fullscreen'));
+const canvas = new Canvas(ui.canvas, ui.area, ui.bar, ui.stage, frames, inputs.touch);
+const pictures = new Pictures();
+const loader = new Loader(pictures);
+const view = new View(canvas, options, loader, warn);
+const keeper = new Keeper(() => (session.game?.held && !session.failed ? session.game.text('recording') : null));
+const clock = new Clock(guard(() => session.wake()));
+const replayBar = new ReplayBar(ui, {
+  text: (key, write) => frames.text(key, write),
+  speed: guard((s) => session.speed(s)),
+  stop: guard(() => session.takeOver()),
+});
+const screen = new Screen(ui, canvas, menu, frames);
+
+// The how-to-play sheet, fetched once the player stirs.
+const STIR = ['pointermove', 'pointerdown', 'keydown', 'touchstart'];
+function wantHowToPlay() {
+  if (!loader.howToPlay.wanted) for (const type of STIR) removeEventListener(type, stirred, true);
+  return loader.wantHowToPlay(view.twips, view.ratio, (e) => {
+    if (e !== FAILED) warn(`The how-to-play picture could not be loaded: ${escape(e.message || e)}`);
+  });
+}
+const stirred = guard(wantHowToPlay);
+for (const type of STIR) addEventListener(type, stirred, { capture: true, passive: true });
+
+const session = new Session({
+  options, ui, messages, menu, notice, replayBar, keeper, loader, view, canvas, screen, clock, ready, inputs,
+  keyboardBack, wantHowToPlay,
+});
+
+const refit = guard(() => session.refit());
+addEventListener('resize', refit);
+new ResizeObserver(refit).observe(ui.bar);
+// Not every browser tells of a new density by a resize.
+function watchDensity() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    watchDensity();
+    refit();
+  }, { once: true });
+}
+
+ui.start.addEventListener('mousedown', (e) => e.preventDefault());  // the keys stay the game's
+ui.start.addEventListener('click', () => {
+  if (document.activeElement === ui.start) keyboardBack();
+  pressStart();
+});
+
+// --- recordings -------------------------------------------------------------
+
+const save = () => session.save();
+const playFrom = guard((loading) => session.playFrom(loading));
+ui.save.addEventListener('mousedown', (e) => e.preventDefault());
+ui.save.addEventListener('click', save);
+ui.open.addEventListener('mousedown', (e) => e.preventDefault());
+ui.open.addEventListener('click', () => ui.openFile.click());
+ui.openFile.addEventListener('change', () => {
+  const file = ui.openFile.files[0];
+  ui.openFile.value = '';
+  if (file) playFrom(Recordings.open(file));
+});
+const share = new Share($('share'), {
+  recording: () => keeper.now(), say: (text, links) => messages.sayAWhile(text, links), save, play: playFrom,
+});
+
+// The score label's caption, in the browser's fonts, into the module's
+// memory.
+const caption = new Caption();
+function drawCaption(text, fontPx, width, height, coverage) {
+  caption.draw(text, fontPx, width, height, session.game.memory.subarray(coverage, coverage + width * height));
+}
+
+// What scripts and tests may ask the page.
+window.vodevevizer = scripting({
+  ready: () => ready.promise,
+  // The module's answer if it can be asked; else, or should it fail
+  // meanwhile, otherwise().
+  ask: (fromModule, otherwise) => {
+    const game = session.game;
+    if (game && game.held && !session.failed) {
+      try {
+        return fromModule(game);
+      } catch (e) {
+        if (e !== FAILED) throw e;
+      }
+    }
+    return otherwise();
+  },
+  game: () => session.game, keeper, shown: session.shown, view, canvas, pictures, share,
+  notice: () => notice.text,
+  failed: () => session.failed,
+  play: (text, name) => {
+    ready.reset();
+    if (session.failed || !session.game) {
+      ready.break(session.failed || new Error('the game has not loaded yet'));
+      return ready.promise;
+    }
+    try {
+      Recordings.check(text, name);
+    } catch (e) {
+      session.refuse(e.message);
+      return ready.promise;
+    }
+    guard((play) => session.begin(play))({ text, name });
+    return ready.promise;
+  },
+});
+
+async function main() {
+  for (const problem of options.problems) warn(problem);
+  const recorded = options.play ? Recordings.fetch(options.play) : Share.opened(location.hash);
+  recorded?.catch(() => {});  // told once the game has loaded
+  let M;
+  try {
+    M = await createVodevevizer({ drawCaption, onAbort: (what) => session.fail(new Error(`Aborted(${what})`)) });
+  } catch (e) {
+    ui.loading.hidden = true;
+    messages.say(`The game could not start: ${e.message || e}.`, [{ text: 'Try again', href: location.href }]);
+    ready.break(e);
+    return;
+  }
+  const game = new Game(M, (e) => session.fail(e));
+  session.loaded(game);
+  inputs.codes = game.keys;
+  loader.game = view.game = game;
+  ui.save.disabled = ui.open.disabled = false;
+  watchDensity();
+  await (recorded ? playFrom(recorded) : session.begin(null));
+}
+guard(main)();
+playOffline(() => ready.promise);

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// The page around the canvas in step with the game: the stage colour, the
+// Start button, the Game menu's items and the score a screen reader hears.
+// It changes only when it must: any change costs the browser a pass over
+// the whole page.
+const SCORE_EVERY_MS = 500;  // the score, told to a screen reader
+
+export class Screen {
+  #ui;
+  #canvas;
+  #menu;
+  #frames;
+  #controls = '';
+  #score = '';
+  #scoreAt = -Infinity;
+  #resting = true;
+
+  // `ui`: the game's `area`, the `loading` sign, the `start` button, the
+  // menu's `newGame` and `exit`, and the `score` for readers.
+  constructor(ui, canvas, menu, frames) {
+    this.#ui = ui;
+    this.#canvas = canvas;
+    this.#menu = menu;
+    this.#frames = frames;
+  }
+
+  // A new game: everything is shown afresh.
+  reset() {
+    this.#controls = '';
+    this.#score = '';
+    this.#resting = true;
+  }
+
+  // The game shows `f` (its facts); `open`, whether it is loaded and not
+  // closed.
+  sync(f, open) {
+    const ui = this.#ui;
+    this.#canvas.stage(f.stage);
+    if (ui.area.hidden) ui.area.hidden = false;
+    if (!ui.loading.hidden) ui.loading.hidden = true;
+    this.#syncControls(f, open);
+  }
+
+  // What the player can use looks so: Start and "Start New Game" wait while
+  // a recording plays, and nothing but the recording's saving acts once the
+  // game has ended.
+  #syncControls(f, open) {
+    const ui = this.#ui;
+    const live = open && !f.replaying;
+    const s = f.start;
+    const key = `${f.startShown} ${s.left} ${s.top} ${s.width} ${s.height} ${live} ${open}`;
+    if (this.#controls === key) return;
+    this.#controls = key;
+    ui.start.hidden = !f.startShown;
+    Object.assign(ui.start.style, { left: `${s.left}px`, top: `${s.top}px`, width: `${s.width}px`, height: `${s.height}px` });
+    ui.start.disabled = !live;
+    this.#menu.enable(ui.newGame, live);
+    this.#menu.enable(ui.exit, open);
+  }
+
+  // The score, for a screen reader: twice a second while the game moves,
+  // and once more as it comes to rest. `caption()` reads it.
+  tellScore(f, now, caption) {
+    if (f.resting && this.#resting) return;
+    if (!f.resting && now - this.#scoreAt < SCORE_EVERY_MS) return;
+    this.#resting = f.resting;
+    this.#scoreAt = now;
+    const score = caption();
+    if (score === this.#score) return;
+    this.#score = score;
+    this.#frames.text('score', () => {
+      this.#ui.score.textContent = `Score ${score}`;
+    });
+  }
+}
