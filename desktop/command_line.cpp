@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <string_view>
 
@@ -33,6 +34,8 @@ const char* const kUsage =
     "  --record FILE   record the game as it is played (a replay script)\n"
     "  --play FILE     play a recording back in the window; the player takes\n"
     "                  over when it ends\n"
+    "  --speed N       play it back N times as fast, 1 to 64 (+ and - change\n"
+    "                  it while it plays)\n"
     "  --trace FILE    write the state after the load and after every tick,\n"
     "                  one JSON line each\n"
     "  -h, --help      show this help and exit\n"
@@ -76,24 +79,23 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 {
     CommandLine cl;
     cl.qtArgs.push_back(args.empty() ? std::string("vodevevizer") : args[0]);
-    const auto fileOption = [&](std::string_view name, std::optional<std::string>& slot, std::size_t& i,
-                                std::string_view arg) {
+    const auto option = [&](std::string_view name, std::string_view what, std::optional<std::string>& slot,
+                            std::size_t& i, std::string_view arg) {
         std::string value;
         if (arg.size() > name.size() && arg[name.size()] == '=') {
             value = std::string(arg.substr(name.size() + 1));
         } else if (i + 1 < args.size()) {
             value = args[++i];
-        } else {
-            error = "option '" + std::string(name) + "' requires a file name";
-            return false;
         }
         if (value.empty()) {
-            error = "option '" + std::string(name) + "' requires a file name";
+            error = "option '" + std::string(name) + "' requires " + std::string(what);
             return false;
         }
         slot = value;
         return true;
     };
+    const auto fileOption = [&](std::string_view name, std::optional<std::string>& slot, std::size_t& i,
+                                std::string_view arg) { return option(name, "a file name", slot, i, arg); };
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string_view a = args[i];
         const auto is = [&](std::string_view name) {
@@ -115,6 +117,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (is("--trace")) {
             if (!fileOption("--trace", cl.trace, i, a))
                 return std::nullopt;
+        } else if (is("--speed")) {
+            std::optional<std::string> text;
+            if (!option("--speed", "a number from 1 to 64", text, i, a))
+                return std::nullopt;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+            if (ec != std::errc() || end != text->data() + text->size() || n < 1 || n > 64) {
+                error = "option '--speed' requires a number from 1 to 64, not '" + *text + "'";
+                return std::nullopt;
+            }
+            cl.speed = n;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {

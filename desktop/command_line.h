@@ -12,6 +12,7 @@ struct CommandLine {
     std::optional<std::string> record;  // --record FILE
     std::optional<std::string> play;    // --play FILE
     std::optional<std::string> trace;   // --trace FILE
+    int speed = 1;                      // --speed N: a recording played N times as fast
     bool help = false;
     bool version = false;
     // What is left for Qt: the program name and Qt's own options.

@@ -1,71 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "session/recording.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include "session/script.h"
+#include "session/options.h"
 
 namespace vz::session {
 
-std::unique_ptr<LineFile> LineFile::Create(const std::string& path, std::string& error)
+bool ParseRecording(std::string_view text, std::string_view name, Recording& out, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = PrintableName(path) + ": cannot write: " + std::strerror(errno);
-        return nullptr;
+    std::vector<ScriptEvent> events;
+    if (!ParseScript(text, name, events, error))
+        return false;
+    const std::vector<std::string> header = ReplayArguments(text);
+    const std::vector<std::string_view> args(header.begin(), header.end());
+    Options options;
+    if (!ParseOptions(args, options, error)) {
+        error = std::string(name) + ": its replay options: " + error;
+        return false;
     }
-    return std::unique_ptr<LineFile>(new LineFile(fd, PrintableName(path)));
-}
-
-LineFile::~LineFile() { ::close(fd_); }
-
-void LineFile::Write(std::string_view text)
-{
-    if (failed_)
-        return;
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd_, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failed_ = true;
-            std::fprintf(stderr, "vodevevizer: %s: cannot write: %s\n", name_.c_str(),
-                         std::strerror(errno));
-            return;
-        }
-        text.remove_prefix(std::size_t(n));
+    if (options.seed != 0) {
+        error = std::string(name) + ": recorded with --seed " + std::to_string(options.seed) +
+                ", which only the replay tool can play";
+        return false;
     }
-}
-
-void Recorder::Begin(std::string_view program, const FrameGeometry& g, int twipsPerPixel,
-                     std::uint64_t seed)
-{
-    std::string header = "# " + std::string(program) + " recording\n# replay with:";
-    if (seed != 0)
-        header += " --seed " + std::to_string(seed);
-    char frame[100];
-    std::snprintf(frame, sizeof frame, " --frame %.9g %.9g %.9g", double(g.Width), double(g.Height),
-                  double(g.Left));
-    header += frame;
-    // Exact geometry is the replay tool's own default.
-    if (twipsPerPixel > 0)
-        header += " --pixel " + std::to_string(twipsPerPixel);
-    out_.Write(header + '\n');
-}
-
-void Recorder::Take(std::int64_t ticks, const Input& in) { out_.Write(ScriptLine(ticks, in)); }
-
-void Recorder::End(std::int64_t ticks)
-{
-    if (ended_)
-        return;
-    ended_ = true;
-    out_.Write("# ended after " + std::to_string(ticks) + " ticks\n");
+    out.events = std::move(events);
+    out.frame = options.Frame();
+    out.twipsPerPixel = options.pixel;
+    out.length.reset();
+    if (std::find(header.begin(), header.end(), "--ticks") != header.end())
+        out.length = options.ticks;
+    return true;
 }
 
 }  // namespace vz::session

@@ -41,6 +41,13 @@ TEST(CommandLine, FilesBySpaceOrEqualsAndTheLastOneWins)
     EXPECT_EQ(*dashFile->record, "-odd-name") << "the word after the option is its file";
 }
 
+TEST(CommandLine, ASpeedForTheRecordingPlayed)
+{
+    EXPECT_EQ(Parse({})->speed, 1);
+    EXPECT_EQ(Parse({"--play", "p", "--speed", "16"})->speed, 16);
+    EXPECT_EQ(Parse({"--speed=64"})->speed, 64);
+}
+
 TEST(CommandLine, QtOptionsPassThrough)
 {
     const auto cl = Parse({"-platform", "xcb", "--trace", "t", "-reverse", "--"});
@@ -68,6 +75,10 @@ TEST(CommandLine, AnythingElseIsRefusedWithOneLine)
         {{"--record"}, "option '--record' requires a file name"},
         {{"--play="}, "option '--play' requires a file name"},
         {{"--trace", ""}, "option '--trace' requires a file name"},
+        {{"--speed"}, "option '--speed' requires a number from 1 to 64"},
+        {{"--speed", "0"}, "option '--speed' requires a number from 1 to 64, not '0'"},
+        {{"--speed=65"}, "option '--speed' requires a number from 1 to 64, not '65'"},
+        {{"--speed", "4x"}, "option '--speed' requires a number from 1 to 64, not '4x'"},
         {{"game.rec"}, "unexpected argument 'game.rec'"},
         {{"--", "game.rec"}, "unexpected argument 'game.rec'"},
         {{"-platform"}, "option '-platform' requires a value"},

@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "session/playback.h"
+#include "session/recording.h"
 
 namespace vz::session {
 namespace {
 
-TEST(Playback, TakesTheEventsAndTheFrameAndDensityOfTheHeader)
+TEST(Recording, TakesTheEventsAndTheFrameAndDensityOfTheHeader)
 {
-    Playback p;
+    Recording p;
     std::string error;
-    ASSERT_TRUE(ParsePlayback("# replay with: --frame 5610 12260 9060 --pixel 15\n17 start\n30 down 37\n"
+    ASSERT_TRUE(ParseRecording("# replay with: --frame 5610 12260 9060 --pixel 15\n17 start\n30 down 37\n"
                               "# ended after 40 ticks\n",
                               "game.rec", p, error))
         << error;
@@ -24,12 +24,12 @@ TEST(Playback, TakesTheEventsAndTheFrameAndDensityOfTheHeader)
     EXPECT_EQ(p.frame, (FrameGeometry{5610, 12260, 9060}));
     EXPECT_EQ(p.twipsPerPixel, 15);
 
-    Playback plain;
-    ASSERT_TRUE(ParsePlayback("17 start\n", "plain.script", plain, error)) << error;
+    Recording plain;
+    ASSERT_TRUE(ParseRecording("17 start\n", "plain.script", plain, error)) << error;
     EXPECT_EQ(plain.twipsPerPixel, 0);  // no density: exact geometry
 }
 
-TEST(Playback, RefusesWhatTheGameCannotPlayAndSaysWhy)
+TEST(Recording, RefusesWhatTheGameCannotPlayAndSaysWhy)
 {
     const struct {
         const char* text;
@@ -41,9 +41,9 @@ TEST(Playback, RefusesWhatTheGameCannotPlayAndSaysWhy)
          "bad.rec: recorded with --seed 4, which only the replay tool can play"},
     };
     for (const auto& c : cases) {
-        Playback p;
+        Recording p;
         std::string error;
-        EXPECT_FALSE(ParsePlayback(c.text, "bad.rec", p, error)) << c.text;
+        EXPECT_FALSE(ParseRecording(c.text, "bad.rec", p, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
         EXPECT_TRUE(p.events.empty()) << c.text;
     }
