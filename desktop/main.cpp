@@ -35,10 +35,13 @@ std::shared_ptr<session::Recording> ReadRecording(const std::string& path, std::
 {
     std::string text;
     const std::string name = path == "-" ? "<stdin>" : session::PrintableName(path);
-    auto playback = std::make_shared<session::Recording>();
-    if (!session::ReadScript(path, text, error) || !session::ParseRecording(text, name, *playback, error))
+    auto recording = std::make_shared<session::Recording>();
+    if (!session::ReadScript(path, text, error) || !session::ParseRecording(text, name, *recording, error))
         return nullptr;
-    return playback;
+    if (recording->newer)
+        std::fprintf(stderr, "vodevevizer: %s was made by vodevevizer %s, newer than this %s; it plays as this version knows it\n",
+                     name.c_str(), recording->version.c_str(), VZ_VERSION);
+    return recording;
 }
 
 // SIGTERM, SIGINT and SIGHUP close the window as its close button does, so

@@ -69,6 +69,9 @@ public:
     // How many ticks the recording replayed runs, as far as it says; -1
     // without one.
     std::int64_t ReplayLength() const;
+    // The version that made the recording replayed where it is newer than
+    // this one, else empty.
+    const char* NewerVersion() const { return recording_ && recording_->newer ? recording_->version.c_str() : ""; }
 
     // The events queued since the last call, oldest first; the queue is
     // empty after.

@@ -197,6 +197,10 @@ EMSCRIPTEN_KEEPALIVE int vz_speed(int speed, double ms) { return Answer(game->Ho
 // says it ended, else its last event's tick; -1 without one.
 EMSCRIPTEN_KEEPALIVE double vz_replay_length() { return game ? double(game->ReplayLength()) : -1; }
 
+// The version that made the recording replayed, where it is newer than
+// this one; else empty.
+EMSCRIPTEN_KEEPALIVE const char* vz_replay_newer() { return game ? game->NewerVersion() : ""; }
+
 // The game as scripts may ask for it, one JSON text: loaded, closed, a
 // recording replaying and at what speed, resting, the Start button shown,
 // in play, paused, the notice box's text or null, the ticks, and the client

@@ -29,6 +29,32 @@ TEST(Recording, TakesTheEventsAndTheFrameAndDensityOfTheHeader)
     EXPECT_EQ(plain.twipsPerPixel, 0);  // no density: exact geometry
 }
 
+// A recording from a newer version plays where every line is one this
+// version knows, and says which version made it.
+TEST(Recording, SaysTheVersionThatMadeIt)
+{
+    const struct {
+        const char* first;
+        const char* version;
+        bool newer;
+    } cases[] = {
+        {"# vodevevizer 2.0.0 recording", "2.0.0", true},
+        {"# vodevevizer 1.0.10 recording", "1.0.10", true},
+        {"# vodevevizer " VZ_VERSION " recording", VZ_VERSION, false},
+        {"# vodevevizer 0.9 recording", "0.9", false},
+        {"# a note", "", false},
+    };
+    for (const auto& c : cases) {
+        Recording p;
+        std::string error;
+        ASSERT_TRUE(ParseRecording(std::string(c.first) + "\n0 start\n", "r.rec", p, error)) << error;
+        EXPECT_EQ(p.version, c.version) << c.first;
+        EXPECT_EQ(p.newer, c.newer) << c.first;
+    }
+    EXPECT_TRUE(NewerVersion("1.10.0", "1.9.9"));
+    EXPECT_FALSE(NewerVersion("1.0", "1.0.0"));
+}
+
 TEST(Recording, RefusesWhatTheGameCannotPlayAndSaysWhy)
 {
     const struct {
@@ -39,6 +65,10 @@ TEST(Recording, RefusesWhatTheGameCannotPlayAndSaysWhy)
         {"# replay with: --frame 5610 0 9060\n", "bad.rec: its replay options: "},
         {"# replay with: --seed 4\n12 start\n",
          "bad.rec: recorded with --seed 4, which only the replay tool can play"},
+        {"", "bad.rec: the file is empty"},
+        {" \n\n", "bad.rec: the file is empty"},
+        {"# vodevevizer 2.0.0 recording\n3 jump 39\n",
+         "(the recording was made by vodevevizer 2.0.0; this is " VZ_VERSION ")"},
     };
     for (const auto& c : cases) {
         Recording p;
