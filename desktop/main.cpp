@@ -114,7 +114,7 @@ int main(int argc, char** argv)
                                                        std::getenv("XDG_SESSION_TYPE"),
                                                        std::getenv("QT_QPA_PLATFORM")))
         setenv("QT_QPA_PLATFORM", platform, 1);
-    std::vector<std::string> qtArgs = cl->qtArgs;
+    std::vector<std::string> qtArgs = cl->toolkitArgs;
     std::vector<char*> qtArgv;
     for (std::string& a : qtArgs)
         qtArgv.push_back(a.data());

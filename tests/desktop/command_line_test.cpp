@@ -26,7 +26,7 @@ TEST(CommandLine, NoOptionsIsThePlainGame)
     const auto cl = Parse({});
     ASSERT_TRUE(cl);
     EXPECT_FALSE(cl->record || cl->play || cl->trace || cl->help || cl->version);
-    EXPECT_EQ(cl->qtArgs, std::vector<std::string>{"vodevevizer"});
+    EXPECT_EQ(cl->toolkitArgs, std::vector<std::string>{"vodevevizer"});
 }
 
 TEST(CommandLine, FilesBySpaceOrEqualsAndTheLastOneWins)
@@ -52,9 +52,9 @@ TEST(CommandLine, QtOptionsPassThrough)
 {
     const auto cl = Parse({"-platform", "xcb", "--trace", "t", "-reverse", "--"});
     ASSERT_TRUE(cl);
-    EXPECT_EQ(cl->qtArgs, (std::vector<std::string>{"vodevevizer", "-platform", "xcb", "-reverse"}));
-    EXPECT_TRUE(cl->qtPlatformGiven);
-    EXPECT_FALSE(Parse({"-style", "fusion"})->qtPlatformGiven);
+    EXPECT_EQ(cl->toolkitArgs, (std::vector<std::string>{"vodevevizer", "-platform", "xcb", "-reverse"}));
+    EXPECT_TRUE(PlatformNamed(*cl));
+    EXPECT_FALSE(PlatformNamed(*Parse({"-style", "fusion"})));
 }
 
 TEST(CommandLine, HelpAndVersion)
