@@ -24,8 +24,8 @@ struct Input {
     int key = 0;            // Down and Up: the virtual key code
     FrameGeometry frame{};  // Frame: the outer frame from now on
 
-    static Input KeyDown(int key) { return {Kind::Down, key, {}}; }
-    static Input KeyUp(int key) { return {Kind::Up, key, {}}; }
+    static Input Press(int key) { return {Kind::Down, key, {}}; }
+    static Input Release(int key) { return {Kind::Up, key, {}}; }
     static Input Reframe(FrameGeometry g) { return {Kind::Frame, 0, g}; }
     bool operator==(const Input&) const = default;
 };

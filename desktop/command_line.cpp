@@ -2,8 +2,8 @@
 #include "desktop/command_line.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string_view>
 
 namespace vz::desktop {
@@ -33,6 +33,8 @@ const char* const kUsage =
     "  --record FILE   record the game as it is played (a replay script)\n"
     "  --play FILE     play a recording back in the window; the player takes\n"
     "                  over when it ends\n"
+    "  --speed N       play it back N times as fast, 1 to 64 (+ and - change\n"
+    "                  it while it plays)\n"
     "  --trace FILE    write the state after the load and after every tick,\n"
     "                  one JSON line each\n"
     "  -h, --help      show this help and exit\n"
@@ -41,105 +43,27 @@ const char* const kUsage =
     "Qt's own options, such as -platform NAME, are accepted too.\n"
     "Keys: Left and Right steer, Up fires, Space pauses.\n";
 
-namespace {
-
-bool SameFile(const std::optional<std::string>& a, const std::optional<std::string>& b)
-{
-    std::error_code ec;
-    return a && b && (*a == *b || std::filesystem::equivalent(*a, *b, ec));
-}
-
-}  // namespace
-
-std::optional<std::string> FileClash(const CommandLine& cl)
-{
-    if (SameFile(cl.record, cl.play))
-        return "--record would overwrite the recording that --play plays";
-    if (SameFile(cl.trace, cl.play))
-        return "--trace would overwrite the recording that --play plays";
-    if (SameFile(cl.trace, cl.record))
-        return "--trace and --record name the same file";
-    return std::nullopt;
-}
-
 const char* PreferredPlatform(const CommandLine& cl, const char* waylandDisplay, const char* sessionType,
                               const char* qpaPlatform)
 {
     const bool wayland = (waylandDisplay && *waylandDisplay) ||
                          (sessionType && std::string_view(sessionType) == "wayland");
-    if (!wayland || cl.qtPlatformGiven || (qpaPlatform && *qpaPlatform))
+    if (!wayland || PlatformNamed(cl) || (qpaPlatform && *qpaPlatform))
         return nullptr;
     return "xcb;wayland";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error)
 {
-    CommandLine cl;
-    cl.qtArgs.push_back(args.empty() ? std::string("vodevevizer") : args[0]);
-    const auto fileOption = [&](std::string_view name, std::optional<std::string>& slot, std::size_t& i,
-                                std::string_view arg) {
-        std::string value;
-        if (arg.size() > name.size() && arg[name.size()] == '=') {
-            value = std::string(arg.substr(name.size() + 1));
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = "option '" + std::string(name) + "' requires a file name";
-            return false;
-        }
-        if (value.empty()) {
-            error = "option '" + std::string(name) + "' requires a file name";
-            return false;
-        }
-        slot = value;
-        return true;
-    };
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        const auto is = [&](std::string_view name) {
-            return a == name || (a.starts_with(name) && a.size() > name.size() && a[name.size()] == '=');
-        };
-        if (a == "--") {
-            if (i + 1 < args.size()) {
-                error = "unexpected argument '" + args[i + 1] + "'";
-                return std::nullopt;
-            }
-            break;
-        }
-        if (is("--record")) {
-            if (!fileOption("--record", cl.record, i, a))
-                return std::nullopt;
-        } else if (is("--play")) {
-            if (!fileOption("--play", cl.play, i, a))
-                return std::nullopt;
-        } else if (is("--trace")) {
-            if (!fileOption("--trace", cl.trace, i, a))
-                return std::nullopt;
-        } else if (a == "--help" || a == "-h") {
-            cl.help = true;
-        } else if (a == "--version") {
-            cl.version = true;
-        } else if (const auto q = std::find_if(kQtOptions.begin(), kQtOptions.end(),
-                                               [&](const QtOption& o) { return o.name == a; });
-                   q != kQtOptions.end()) {
-            cl.qtArgs.emplace_back(a);
-            if (q->takesValue) {
-                if (i + 1 >= args.size()) {
-                    error = "option '" + std::string(a) + "' requires a value";
-                    return std::nullopt;
-                }
-                cl.qtArgs.push_back(args[++i]);
-            }
-            cl.qtPlatformGiven = cl.qtPlatformGiven || a == "-platform";
-        } else if (a.starts_with("-")) {
-            error = "unrecognized option '" + std::string(a) + "'";
-            return std::nullopt;
-        } else {
-            error = "unexpected argument '" + std::string(a) + "'";
-            return std::nullopt;
-        }
-    }
-    return cl;
+    return host::ParseCommandLine(args, error, [](std::string_view arg) {
+        const auto q = std::find_if(kQtOptions.begin(), kQtOptions.end(), [&](const QtOption& o) { return o.name == arg; });
+        return q == kQtOptions.end() ? -1 : q->takesValue ? 1 : 0;
+    });
+}
+
+bool PlatformNamed(const CommandLine& cl)
+{
+    return std::find(cl.toolkitArgs.begin(), cl.toolkitArgs.end(), "-platform") != cl.toolkitArgs.end();
 }
 
 }  // namespace vz::desktop

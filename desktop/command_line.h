@@ -1,33 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The game's command line, read before any window opens.
+// The window's command line, read before any window opens: the game's
+// options (host/command_line.h) and Qt's.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/command_line.h"
+
 namespace vz::desktop {
 
-struct CommandLine {
-    std::optional<std::string> record;  // --record FILE
-    std::optional<std::string> play;    // --play FILE
-    std::optional<std::string> trace;   // --trace FILE
-    bool help = false;
-    bool version = false;
-    // What is left for Qt: the program name and Qt's own options.
-    std::vector<std::string> qtArgs;
-    bool qtPlatformGiven = false;  // -platform NAME
-};
+using host::CommandLine;
+using host::FileClash;
 
-// GNU conventions: `--opt FILE` or `--opt=FILE`, `--` ends the options, and
-// Qt's own options (`-platform NAME`, `-display D`...) pass through. Anything
-// else fills `error` with one line and returns nothing.
+// The game's options, and Qt's own (`-platform NAME`, `-display D`...),
+// which pass through.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
-// Files the game writes must not be files it reads or writes already: the
-// reason to refuse the command line, in one line, or nothing. Two names of
-// one file (a link, `./a.rec`) count as the same file.
-std::optional<std::string> FileClash(const CommandLine& cl);
+// Whether the player named Qt's platform (`-platform NAME`).
+bool PlatformNamed(const CommandLine& cl);
 
 // The Qt platform to ask for when the player named none: in a Wayland
 // session, XWayland where there is an X display, else native Wayland (a

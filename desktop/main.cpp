@@ -13,8 +13,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "session/playback.h"
 #include "session/recording.h"
+#include "session/recorder.h"
 #include "session/script.h"
 #include "desktop/command_line.h"
 #include "desktop/main_window.h"
@@ -31,14 +31,17 @@ int Refuse(const std::string& what)
 }
 
 // A recording (or any script) and the frame it was played in.
-std::shared_ptr<session::Playback> ReadPlayback(const std::string& path, std::string& error)
+std::shared_ptr<session::Recording> ReadRecording(const std::string& path, std::string& error)
 {
     std::string text;
     const std::string name = path == "-" ? "<stdin>" : session::PrintableName(path);
-    auto playback = std::make_shared<session::Playback>();
-    if (!session::ReadScript(path, text, error) || !session::ParsePlayback(text, name, *playback, error))
+    auto recording = std::make_shared<session::Recording>();
+    if (!session::ReadScript(path, text, error) || !session::ParseRecording(text, name, *recording, error))
         return nullptr;
-    return playback;
+    if (recording->newer)
+        std::fprintf(stderr, "vodevevizer: %s was made by vodevevizer %s, newer than this %s; it plays as this version knows it\n",
+                     name.c_str(), recording->version.c_str(), VZ_VERSION);
+    return recording;
 }
 
 // SIGTERM, SIGINT and SIGHUP close the window as its close button does, so
@@ -90,9 +93,10 @@ int main(int argc, char** argv)
 
     desktop::MainWindow::Options options;
     if (cl->play) {
-        if (!(options.replay = ReadPlayback(*cl->play, error)))
+        if (!(options.recording = ReadRecording(*cl->play, error)))
             return Refuse(error);
     }
+    options.speed = cl->speed;
     // Files to write are opened before the window shows, so a bad name is
     // told at once and not after a game.
     if (const auto clash = desktop::FileClash(*cl))
@@ -110,7 +114,7 @@ int main(int argc, char** argv)
                                                        std::getenv("XDG_SESSION_TYPE"),
                                                        std::getenv("QT_QPA_PLATFORM")))
         setenv("QT_QPA_PLATFORM", platform, 1);
-    std::vector<std::string> qtArgs = cl->qtArgs;
+    std::vector<std::string> qtArgs = cl->toolkitArgs;
     std::vector<char*> qtArgv;
     for (std::string& a : qtArgs)
         qtArgv.push_back(a.data());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/main_window.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,24 +22,31 @@
 namespace vz::desktop {
 namespace {
 
-int GameKey(int qtKey)
+// The keyboard's actions: the arrows and Space play, + and - set the pace
+// of a recording played back.
+std::optional<host::Action> ActionOf(int qtKey)
 {
+    using host::Action;
     switch (qtKey) {
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Space: return kKeySpace;
-    default: return -1;
+    case Qt::Key_Left: return Action::Left;
+    case Qt::Key_Up: return Action::Fire;
+    case Qt::Key_Right: return Action::Right;
+    case Qt::Key_Space: return Action::Pause;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return Action::Faster;
+    case Qt::Key_Minus: return Action::Slower;
+    default: return std::nullopt;
     }
 }
 
 }  // namespace
 
 MainWindow::MainWindow(Options options)
-    : replay_(std::move(options.replay)),
+    : recording_(std::move(options.recording)),
       now_(std::move(options.now)),
       autoTick_(options.autoTick),
-      host_(*this, {.replay = replay_.get(), .record = options.record, .trace = options.trace}),
+      host_(*this, {.recording = recording_.get(), .speed = options.speed, .record = options.record,
+                    .trace = options.trace}),
       placement_(*this, {options.twipsPerPixel, std::move(options.grabbed), options.autoTick},
                  {[this] { SetClientSize(placement_.ClientSize()); },
                   [this](int width) { scene_->setFixedWidth(width); }, [this] { EnsureLoaded(); }})
@@ -96,9 +105,6 @@ void MainWindow::SetClientSize(QSize size)
 {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     scene_->setFixedSize(size);
-    const Button& b = world().cmdStart;
-    start_->setGeometry(placement_.ToPixels(b.Left), placement_.ToPixels(b.Top), placement_.ToPixels(b.Width),
-                        placement_.ToPixels(b.Height));
     layout()->activate();  // the window takes its new size now, before it is placed
 }
 
@@ -171,8 +177,11 @@ draw::ClientArea MainWindow::Area() const { return scene_->Area(); }
 
 void MainWindow::Show(const DrawList& shown, const DrawList& next, bool whole)
 {
-    if (start_->isVisible() != world().cmdStart.Visible)
-        start_->setVisible(world().cmdStart.Visible);
+    const draw::DeviceRect& b = next.start.box;
+    if (whole || !(b == shown.start.box))
+        start_->setGeometry(b.left, b.top, b.width, b.height);
+    if (start_->isVisible() != next.start.shown)
+        start_->setVisible(next.start.shown);
     scene_->Show(shown, next, whole);
 }
 
@@ -208,6 +217,11 @@ void MainWindow::CloseNotice()
 
 void MainWindow::Follow(const FrameGeometry& model) { placement_.Follow(model); }
 
+// The window shows all of it already: the game, paused or not, at its pace.
+void MainWindow::HandedOver() {}
+void MainWindow::Paused(bool) {}
+void MainWindow::SpeedChanged(int) {}
+
 void MainWindow::Close() { close(); }
 
 void MainWindow::TakeKeyFocus()
@@ -224,7 +238,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
         watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
         !QApplication::activePopupWidget() && !notice_) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (GameKey(k->key()) >= 0 && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        if (ActionOf(k->key()) && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
             // Say, the menu bar kept the focus after a menu closed with
             // Escape: the key is the game's all the same.
             if (e->type() == QEvent::KeyPress)
@@ -253,12 +267,12 @@ void MainWindow::keyReleaseEvent(QKeyEvent* e)
 // other key.
 bool MainWindow::GameKeyEvent(QKeyEvent* e, bool down)
 {
-    const int code = GameKey(e->key());
-    if (code < 0)
+    const std::optional<host::Action> action = ActionOf(e->key());
+    if (!action)
         return false;
     e->accept();
     if (!closing_)
-        WakeIn(down ? host_.KeyDown(code, e->timestamp(), now_()) : host_.KeyUp(code, e->timestamp(), now_()));
+        WakeIn(host_.Act(*action, down, e->timestamp(), now_()));
     return true;
 }
 
@@ -273,6 +287,9 @@ void MainWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !closing_)
         WakeIn(host_.FocusLost(now_()));
+    // A game nobody can see is paused.
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && !closing_)
+        WakeIn(host_.ViewHidden(now_()));
     QMainWindow::changeEvent(e);
 }
 

@@ -24,8 +24,8 @@
 #include "desktop/scene_painter.h"
 #include "desktop/window_placement.h"
 #include "host/host.h"
-#include "session/playback.h"
 #include "session/recording.h"
+#include "session/recorder.h"
 
 class QAction;
 class QPushButton;
@@ -46,8 +46,9 @@ public:
         // the window fits the screen.
         int twipsPerPixel = 0;
         // Replays this recording instead of the player's input until its
-        // events run out.
-        std::shared_ptr<const session::Playback> replay{};
+        // events run out, this many times as fast as it was played.
+        std::shared_ptr<const session::Recording> recording{};
+        int speed = 1;
         // Where the inputs the world takes are recorded, and its trace.
         session::LineFile* record = nullptr;
         session::LineFile* trace = nullptr;
@@ -107,6 +108,9 @@ private:
     void CloseNotice() override;
     void Follow(const FrameGeometry& model) override;
     void Close() override;
+    void HandedOver() override;
+    void Paused(bool paused) override;
+    void SpeedChanged(int speed) override;
 
     // Sleeps until the host wants to be woken, if it does: the timer is
     // set for it.
@@ -117,7 +121,7 @@ private:
     void TakeKeyFocus();
 
     SceneImages images_;
-    std::shared_ptr<const session::Playback> replay_;
+    std::shared_ptr<const session::Recording> recording_;
     std::function<TickClock::Clock::time_point()> now_;
     bool autoTick_;
     bool closing_ = false;

@@ -13,13 +13,12 @@
 #include <QWindow>
 
 #include "core/numeric.h"
-#include "draw/draw_list.h"
+#include "draw/density.h"
 
 namespace vz::desktop {
 namespace {
 
 // The densest a picture may get to fit a tiny screen.
-constexpr int kMaxTwipsPerPixel = 60;
 
 // How long the window waits, once shown, for a window manager to frame it;
 // without one it is never framed.
@@ -35,10 +34,6 @@ constexpr int kSettledLooks = 3;
 // QT_LOGGING_RULES=vodevevizer.placement.info=true.
 Q_LOGGING_CATEGORY(lcPlacement, "vodevevizer.placement", QtWarningMsg)
 
-int Pixels(double twips, int twipsPerPixel)
-{
-    return WholePixels(twips, twipsPerPixel, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
-}
 
 const QScreen* ScreenOf(const QWidget& w)
 {
@@ -56,7 +51,7 @@ WindowPlacement::WindowPlacement(QMainWindow& window, Options options, Hooks hoo
     : window_(window),
       hooks_(std::move(hooks)),
       fixedTwips_(options.twipsPerPixel > 0),
-      twips_(fixedTwips_ ? std::clamp(options.twipsPerPixel, 1, kMaxTwipsPerPixel) : int(draw::kTwipsPerPixel)),
+      twips_(fixedTwips_ ? std::clamp(options.twipsPerPixel, 1, draw::kMostTwipsPerPixel) : int(draw::kTwipsPerPixel)),
       grabWatch_(options.grabbed ? nullptr : std::make_unique<x11::GrabWatch>()),
       grip_(options.grabbed ? std::move(options.grabbed) : [w = grabWatch_.get()] { return w->Holding(); }),
       settles_(options.settle)
@@ -65,22 +60,17 @@ WindowPlacement::WindowPlacement(QMainWindow& window, Options options, Hooks hoo
     QObject::connect(&settle_, &QTimer::timeout, [this] { OnSettle(); });
 }
 
-int WindowPlacement::ToPixels(double twips) const { return Pixels(twips, twips_); }
+int WindowPlacement::ToPixels(double twips) const { return draw::ToPixels(twips, twips_); }
 
 QSize WindowPlacement::ClientSize() const
 {
-    return {Pixels(kClientWidth, twips_), Pixels(kClientHeight, twips_)};
+    return {draw::ToPixels(kClientWidth, twips_), draw::ToPixels(kClientHeight, twips_)};
 }
 
 int WindowPlacement::FitTwipsPerPixel(QSize available, QSize decorations, int menuHeight)
 {
-    for (int t = int(draw::kTwipsPerPixel); t < kMaxTwipsPerPixel; ++t) {
-        const int w = Pixels(kClientWidth, t) + decorations.width();
-        const int h = Pixels(kClientHeight, t) + menuHeight + decorations.height();
-        if (w <= available.width() && h <= available.height())
-            return t;
-    }
-    return kMaxTwipsPerPixel;
+    return draw::FitTwips(available.width(), available.height(), decorations.width(),
+                          menuHeight + decorations.height());
 }
 
 PixelFrame WindowPlacement::RealFrame() const

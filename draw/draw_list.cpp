@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "draw/draw_list.h"
 
+#include "draw/density.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -163,7 +165,7 @@ DeviceRect GainedStrip(const DrawList& before, const DrawList& after)
 bool operator==(const DrawList& a, const DrawList& b)
 {
     return a.client == b.client && a.device == b.device && a.background == b.background && a.hatch == b.hatch &&
-           std::equal(a.Items().begin(), a.Items().end(), b.Items().begin(), b.Items().end());
+           a.start == b.start && std::equal(a.Items().begin(), a.Items().end(), b.Items().begin(), b.Items().end());
 }
 
 void DrawList::Build(const World& w, const ClientArea& area)
@@ -175,6 +177,9 @@ void DrawList::Build(const World& w, const ClientArea& area)
     background = w.BackColor;
     hatch = Hatch{g.Pixels(kHatchPeriod), g.Pixels(1)};
     count_ = 0;
+    const vz::Button& b = w.cmdStart;
+    const int t = area.twipsPerPixel;
+    start = {b.Visible, {ToPixels(b.Left, t), ToPixels(b.Top, t), ToPixels(b.Width, t), ToPixels(b.Height, t)}};
 
     const auto shape = [&](const Shape& s, int depth, FillStyle pattern) {
         if (!s.Visible)

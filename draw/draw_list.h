@@ -123,7 +123,7 @@ struct SceneObject {
 
 // The stacking order, back to front: `put(member, first, last)` for each run
 // of a member's objects. The Start button, a real button on top, is not in
-// it. Nothing changes the order at run time.
+// it (see DrawList::start). Nothing changes the order at run time.
 template <class Put>
 constexpr void StackingOrder(Put&& put)
 {
@@ -221,6 +221,13 @@ public:
     DeviceRect device;  // the client area in device pixels
     Rgb background;
     Hatch hatch;        // of every hatched shape
+    // The Start button: a real button of the front end's own, on top of the
+    // frame and not drawn in it; where it stands, in logical pixels.
+    struct Button {
+        bool shown = false;
+        DeviceRect box;
+        friend bool operator==(const Button&, const Button&) = default;
+    } start;
 
     // The visible objects by depth, back to front; what is hidden or wholly
     // outside the client area is absent.

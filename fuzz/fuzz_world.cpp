@@ -75,17 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!in.Empty() && tick < kMaxTicks && !w.ExitRequested) {
         const auto give = [&](const Input& input) { game.Take(input); };
         switch (in.U8() % 17) {
-        case 0: give(Input::KeyDown(kKeyLeft)); break;
-        case 1: give(Input::KeyUp(kKeyLeft)); break;
-        case 2: give(Input::KeyDown(kKeyRight)); break;
-        case 3: give(Input::KeyUp(kKeyRight)); break;
-        case 4: give(Input::KeyDown(kKeyUp)); break;
-        case 5: give(Input::KeyUp(kKeyUp)); break;
-        case 6: give(Input::KeyDown(kKeySpace)); break;
+        case 0: give(Input::Press(kKeyLeft)); break;
+        case 1: give(Input::Release(kKeyLeft)); break;
+        case 2: give(Input::Press(kKeyRight)); break;
+        case 3: give(Input::Release(kKeyRight)); break;
+        case 4: give(Input::Press(kKeyUp)); break;
+        case 5: give(Input::Release(kKeyUp)); break;
+        case 6: give(Input::Press(kKeySpace)); break;
         case 7: give({Input::Kind::Start}); break;
         case 8: give({Input::Kind::MenuStart}); break;
-        case 9: give(Input::KeyDown(in.U8())); break;
-        case 10: give(Input::KeyUp(in.U8())); break;
+        case 9: give(Input::Press(in.U8())); break;
+        case 10: give(Input::Release(in.U8())); break;
         case 11: run(1); break;
         case 12: run(1 + in.U8()); break;
         case 13: run(1 + in.U16() % 8192); break;

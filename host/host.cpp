@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "host/host.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/flow.h"
+#include "core/numeric.h"
 #include "core/headless_frame.h"
 #include "core/tick.h"
 
@@ -14,16 +16,18 @@ Host::Host(Platform& platform, Options options)
       // A recording that replays shows its inputs on the beat, as they
       // were played.
       scheduler_([this] { return Tick(); }, [this] { return !replaying_ && vz::Resting(world()); }),
-      keys_([this](int code, bool down) { Take(down ? Input::KeyDown(code) : Input::KeyUp(code)); }),
-      replay_(options.replay),
-      closeAfter_(options.closeAfter)
+      keys_([this](int code, bool down) { Take(down ? Input::Press(code) : Input::Release(code)); }),
+      recording_(options.recording),
+      closeAfter_(options.closeAfter),
+      tickAtLoad_(options.tickAtLoad),
+      speed_(recording_ ? std::clamp(options.speed, 1, kFastestReplay) : 1)
 {
     if (options.record)
         session_.RecordTo(*options.record, "vodevevizer " VZ_VERSION);
     if (options.trace)
         session_.TraceTo(*options.trace);
-    if (replay_)
-        session_.Play(replay_->events);
+    if (recording_)
+        session_.Replay(recording_->events);
     // The rules close the box inside the tick that opens it; the host holds
     // the ticks after it until the player closes the real one.
     session_.OnNotice([this](std::string_view text) {
@@ -32,82 +36,175 @@ Host::Host(Platform& platform, Options options)
     });
 }
 
+Host::TimePoint Host::GameTime(TimePoint now) const
+{
+    return speed_ == 1 ? now - paceFront_ + paceGame_ : paceGame_ + (now - paceFront_) * speed_;
+}
+
+void Host::Enter(TimePoint now)
+{
+    frontNow_ = now;
+    now_ = GameTime(now);
+}
+
+void Host::TellPaused()
+{
+    const bool paused = Paused();
+    if (paused != pausedTold_) {
+        pausedTold_ = paused;
+        platform_.Paused(paused);
+    }
+}
+
+Host::NextWake Host::RealDelay(NextWake next) const
+{
+    if (!next || speed_ == 1)
+        return next;
+    return *next / speed_;  // sooner rather than late: a tick runs only once due
+}
+
 Host::NextWake Host::Load(FrameGeometry live, int twipsPerPixel, TimePoint now)
 {
     if (Loaded())
         return Next();
-    now_ = now;
-    if (replay_)
-        session_.Load(replay_->frame, replay_->twipsPerPixel);
+    paceFront_ = paceGame_ = now_ = frontNow_ = now;
+    if (recording_)
+        session_.Load(recording_->frame, recording_->twipsPerPixel);
     else
         session_.Load(live, twipsPerPixel);
-    replaying_ = session_.EventsLeft() || (replay_ && replay_->length > 0);
-    scheduler_.Start(now);
+    replaying_ = session_.EventsLeft() || (recording_ && recording_->length > 0);
+    if (!replaying_)
+        speed_ = 1;
     if (closeAfter_ && *closeAfter_ <= 0) {
         Show();
         CloseGame();
         return std::nullopt;
     }
-    Show();
+    if (!tickAtLoad_) {
+        scheduler_.Start(now);
+        Show();
+        return Next();
+    }
+    // The first tick now: the first frame is the game's, not the world as
+    // laid out before its stage colour is set.
+    scheduler_.StartNow(now);
+    scheduler_.Wake(now);
     return Next();
 }
 
-Host::NextWake Host::NextWakeFrom(TimePoint now) const
+Host::NextWake Host::NextWakeFrom(TimePoint now) const { return RealDelay(GameWakeFrom(GameTime(now))); }
+
+Host::NextWake Host::GameWakeFrom(TimePoint gameNow) const
 {
     if (!Loaded() || closed_)
         return std::nullopt;
     if (noticeUp_) {
         if (!replaying_)
             return std::nullopt;
-        const auto left = noticeOpened_ + std::chrono::milliseconds(kReplayNoticeMs) - now;
+        const auto left = noticeOpened_ + std::chrono::milliseconds(kReplayNoticeMs) - gameNow;
         return int(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
     }
-    return scheduler_.WakeInMs(now);
+    return scheduler_.WakeInMs(gameNow);
 }
 
 Host::NextWake Host::Wake(TimePoint now)
 {
     if (!Loaded() || closed_)
         return std::nullopt;
-    now_ = now;
+    Enter(now);
     if (noticeUp_) {
         // A recording's notice box closes by itself once it has been seen.
-        if (replaying_ && now >= noticeOpened_ + std::chrono::milliseconds(kReplayNoticeMs)) {
+        if (replaying_ && now_ >= noticeOpened_ + std::chrono::milliseconds(kReplayNoticeMs)) {
             platform_.CloseNotice();
             return NoticeClosed(now);
         }
         return Next();
     }
-    scheduler_.Wake(now);
+    scheduler_.Wake(now_);
     return Next();
 }
 
-Host::NextWake Host::KeyDown(int code, std::uint64_t stamp, TimePoint now)
+Host::NextWake Host::Act(Action action, bool down, std::uint64_t stamp, TimePoint now)
 {
-    if (!Loaded() || closed_ || noticeUp_)
+    if (!Loaded() || closed_)
+        return Next();
+    Enter(now);
+    const auto a = static_cast<std::size_t>(action);
+    if (!down && spent_[a]) {
+        spent_[a] = false;  // its press did something else
+        return Next();
+    }
+    switch (action) {
+    case Action::Faster:
+    case Action::Slower:
+        if (down && replaying_) {
+            const auto up = std::upper_bound(kReplaySpeeds.begin(), kReplaySpeeds.end(), speed_);
+            const auto below = std::lower_bound(kReplaySpeeds.begin(), kReplaySpeeds.end(), speed_);
+            const int to = action == Action::Faster ? (up == kReplaySpeeds.end() ? speed_ : *up)
+                                                    : (below == kReplaySpeeds.begin() ? speed_ : *(below - 1));
+            return SetSpeed(to, now);
+        }
+        return Next();
+    case Action::Fire:
+    case Action::Start:
+    case Action::Confirm:
+        if (noticeUp_) {
+            if (down) {
+                spent_[a] = true;
+                platform_.CloseNotice();
+                return NoticeClosed(now);
+            }
+            return Next();
+        }
+        break;
+    default: break;
+    }
+    if (noticeUp_)
         return Next();  // meant for the notice box, which lets every key go
-    now_ = now;
-    keys_.Press(code, stamp);
+    int code = 0;
+    switch (action) {
+    case Action::Left: code = kKeyLeft; break;
+    case Action::Right: code = kKeyRight; break;
+    case Action::Fire: code = kKeyUp; break;
+    case Action::Pause: code = kKeySpace; break;
+    case Action::Start:
+        // Start presses the button where it shows, and pauses elsewhere.
+        if (down && world().cmdStart.Visible && !replaying_) {
+            spent_[a] = true;
+            return Command(Input::Kind::Start, now);
+        }
+        if (!down && !startPaused_)
+            return Next();
+        startPaused_ = down;
+        code = kKeySpace;
+        break;
+    case Action::Confirm:
+    case Action::Faster:
+    case Action::Slower: return Next();
+    }
+    Key(code, down, stamp);
     return Next();
 }
 
 // A release waits for the next tick, as an input: after the ticks due
 // before it, and that tick on the beat.
-Host::NextWake Host::KeyUp(int code, std::uint64_t stamp, TimePoint now)
+void Host::Key(int code, bool down, std::uint64_t stamp)
 {
     if (!Loaded() || closed_ || noticeUp_)
-        return Next();
-    now_ = now;
+        return;  // the box lets every key go as it closes
+    if (down) {
+        keys_.Press(code, stamp);
+        return;
+    }
     if (!RunDue())
-        return Next();  // the box the ticks opened lets every key go
+        return;  // the box the ticks opened lets every key go
     keys_.Release(code, stamp);
     scheduler_.InputTaken();
-    return Next();
 }
 
 Host::NextWake Host::Command(Input::Kind command, TimePoint now)
 {
-    now_ = now;
+    Enter(now);
     if (command == Input::Kind::MenuExit && (!Loaded() || noticeUp_)) {
         CloseGame();  // nothing for the world to take: just go
         return std::nullopt;
@@ -123,7 +220,7 @@ Host::NextWake Host::FrameMoved(FrameGeometry frame, TimePoint now)
 {
     if (!Loaded() || closed_ || replaying_)
         return Next();  // a recording moves the frame itself
-    now_ = now;
+    Enter(now);
     moved_ = frame;
     if (!noticeUp_ && scheduler_.Resting()) {
         RunDue();
@@ -134,7 +231,7 @@ Host::NextWake Host::FrameMoved(FrameGeometry frame, TimePoint now)
 
 Host::NextWake Host::FrameHeld(TimePoint now)
 {
-    now_ = now;
+    Enter(now);
     scheduler_.WakeOnBeat();  // the release is seen within a tick
     return Next();
 }
@@ -143,11 +240,9 @@ Host::NextWake Host::Leaned(Lean source, double value, TimePoint now)
 {
     if (!Loaded() || closed_ || noticeUp_)
         return Next();
+    Enter(now);
     Steering& s = source == Lean::Tilt ? tilt_ : stick_;
-    s.Lean(value, [&](int code, bool down) {
-        ++leanStamp_;
-        down ? KeyDown(code, leanStamp_, now) : KeyUp(code, leanStamp_, now);
-    });
+    s.Lean(value, [&](int code, bool down) { Key(code, down, ++ownStamp_); });
     return Next();
 }
 
@@ -155,16 +250,40 @@ Host::NextWake Host::FocusLost(TimePoint now)
 {
     if (!Loaded() || closed_ || noticeUp_)
         return Next();  // the box lets every key go as it closes
-    now_ = now;
+    Enter(now);
     LetGoOfKeys();
     return Next();
 }
+
+Host::NextWake Host::ViewHidden(TimePoint now)
+{
+    if (!Loaded() || closed_ || noticeUp_)
+        return Next();
+    Enter(now);
+    LetGoOfKeys();
+    // The ticks due first: whether the game is in play is decided on the
+    // tick the pause lands on.
+    if (replaying_ || !RunDue() || !InPlay())
+        return Next();
+    Key(kKeySpace, true, ++ownStamp_);
+    Key(kKeySpace, false, ++ownStamp_);
+    return Next();
+}
+
+bool Host::InPlay() const
+{
+    const GameState& g = world().state;
+    return Loaded() && !closed_ && g.GameMode == kPlaying && !IsTrue(g.PlayerDead);
+}
+
+bool Host::Paused() const { return Loaded() && world().state.GameMode == kPaused; }
 
 void Host::LetGoOfKeys()
 {
     keys_.ReleaseAll();
     tilt_.Forget();
     stick_.Forget();
+    startPaused_ = false;
 }
 
 Host::NextWake Host::NoticeClosed(TimePoint now)
@@ -172,11 +291,11 @@ Host::NextWake Host::NoticeClosed(TimePoint now)
     if (!noticeUp_ || closed_)
         return Next();
     noticeUp_ = false;
-    now_ = now;
+    Enter(now);
     // The box held the game still; pick up the beat from now. The player's
     // hands were on the box: no key stays held. A command whose ticks
     // opened the box is taken now.
-    scheduler_.Resync(now);
+    scheduler_.Resync(now_);
     LetGoOfKeys();
     if (afterNotice_) {
         const Input in = *afterNotice_;
@@ -190,9 +309,25 @@ Host::NextWake Host::TakeOver(TimePoint now)
 {
     if (!Loaded() || closed_ || !replaying_)
         return Next();
-    now_ = now;
+    Enter(now);
     HandOver();
     scheduler_.InputTaken();  // the player's first tick on the beat
+    return Next();
+}
+
+Host::NextWake Host::SetSpeed(int speed, TimePoint now)
+{
+    if (!Loaded() || closed_)
+        return std::nullopt;
+    speed = replaying_ ? std::clamp(speed, 1, kFastestReplay) : 1;
+    // The game's clock goes on from where it is, at its new pace.
+    Enter(now);
+    paceFront_ = frontNow_;
+    paceGame_ = now_;
+    if (speed != speed_) {
+        speed_ = speed;
+        platform_.SpeedChanged(speed_);
+    }
     return Next();
 }
 
@@ -205,7 +340,15 @@ void Host::HandOver()
     const GameState& g = world().state;
     for (const auto& [code, held] : {std::pair{kKeyLeft, g.LeftHeld}, {kKeyRight, g.RightHeld}, {kKeyUp, g.FireHeld}})
         if (held)
-            Take(Input::KeyUp(code));
+            Take(Input::Release(code));
+    // The player plays at the game's own pace.
+    paceFront_ = frontNow_;
+    paceGame_ = now_;
+    if (speed_ != 1) {
+        speed_ = 1;
+        platform_.SpeedChanged(1);
+    }
+    platform_.HandedOver();
 }
 
 void Host::Close()
@@ -249,6 +392,7 @@ void Host::Take(const Input& in)
         CloseGame();  // "Exit"
         return;
     }
+    TellPaused();
     if (!ticking_)
         Show();
     scheduler_.InputTaken();  // the tick after an input comes on the beat, resting or not
@@ -280,7 +424,7 @@ bool Host::Tick()
     if (replaying_ && !closed_) {
         if (!session_.DeliverDue())
             CloseGame();  // the recording's "Exit"
-        else if (replay_->length ? session_.Ticks() >= *replay_->length : !session_.EventsLeft())
+        else if (recording_->length ? session_.Ticks() >= *recording_->length : !session_.EventsLeft())
             HandOver();
     }
     if (closed_) {
@@ -314,12 +458,9 @@ bool Host::Show()
     next_.Build(world(), platform_.Area());
     const bool whole = showAnew_ || (next_.client != shown_.client && !draw::Widened(shown_.client, next_.client)) ||
                        !(next_.background == shown_.background);
-    // The Start button is the front end's own widget, not drawn.
-    const bool start = world().cmdStart.Visible;
-    if (!whole && next_ == shown_ && start == startShown_)
+    if (!whole && next_ == shown_)
         return false;
     showAnew_ = false;
-    startShown_ = start;
     platform_.Show(shown_, next_, whole);
     std::swap(shown_, next_);
     return true;

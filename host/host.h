@@ -11,20 +11,22 @@
 // host calls back through Platform for what only the platform can do.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/input.h"
+#include "host/actions.h"
 #include "core/window_frame.h"
 #include "core/world.h"
 #include "draw/draw_list.h"
 #include "host/key_filter.h"
 #include "host/steering.h"
 #include "host/tick_scheduler.h"
-#include "session/playback.h"
 #include "session/recording.h"
+#include "session/recorder.h"
 #include "session/session.h"
 
 namespace vz::host {
@@ -50,6 +52,13 @@ public:
     // The game is over ("Exit", or the last tick asked for): the front end
     // closes.
     virtual void Close() = 0;
+    // The recording ran out, or the player took over: the game is the
+    // player's from here.
+    virtual void HandedOver() = 0;
+    // The game was paused or went on.
+    virtual void Paused(bool paused) = 0;
+    // A recording replays `speed` times as fast as it was played.
+    virtual void SpeedChanged(int speed) = 0;
 };
 
 class Host {
@@ -65,13 +74,18 @@ public:
 
     struct Options {
         // Replays this recording until its events run out.
-        const session::Playback* replay = nullptr;
+        const session::Recording* recording = nullptr;
+        // As many times as fast as it was played, from 1 to kFastestReplay.
+        int speed = 1;
         // Where the inputs the world takes are recorded, and its trace.
         session::LineSink* record = nullptr;
         session::LineSink* trace = nullptr;
         // The game closes after this many ticks, as the replay tool's
         // --ticks ends it.
         std::optional<std::int64_t> closeAfter{};
+        // The first tick runs at the load, so that the first frame shown
+        // is the game's, in its colours; else a period after it.
+        bool tickAtLoad = false;
     };
 
     Host(Platform& platform, Options options);
@@ -80,7 +94,6 @@ public:
 
     // The world's Load event, once: in the recording's frame when one is
     // replayed, else in `live`, kept on whole pixels of `twipsPerPixel`.
-    // The first tick falls due a period after `now`.
     NextWake Load(FrameGeometry live, int twipsPerPixel, TimePoint now);
 
     // The front end woke: the ticks due run.
@@ -88,10 +101,13 @@ public:
     // When to wake next, from `now`.
     NextWake NextWakeFrom(TimePoint now) const;
 
-    // What the front end saw happen. Keys are the game's codes; `stamp`
-    // tells one key event from another (an auto-repeat pair shares it).
-    NextWake KeyDown(int code, std::uint64_t stamp, TimePoint now);
-    NextWake KeyUp(int code, std::uint64_t stamp, TimePoint now);
+    // What the front end saw happen. Every time is the front end's own
+    // clock; while a recording replays at speed the game's runs faster.
+    //
+    // The player pressed or let go of an action; `stamp` tells one event
+    // from another (an auto-repeat pair shares it). What it does is decided
+    // here, once for every device: see host/actions.h.
+    NextWake Act(Action action, bool down, std::uint64_t stamp, TimePoint now);
     // Start, "Start New Game" or "Exit".
     NextWake Command(Input::Kind command, TimePoint now);
     // The desktop moved the real window's frame: the world reads `frame`
@@ -106,10 +122,17 @@ public:
     NextWake Leaned(Lean source, double value, TimePoint now);
     // The front end lost the keyboard: every key held is let go.
     NextWake FocusLost(TimePoint now);
+    // The game can no longer be seen (a hidden tab, a minimised window):
+    // every key held is let go, and a game in play pauses as the player's
+    // Space would, recorded so. A recording replays on.
+    NextWake ViewHidden(TimePoint now);
     // The player closed the notice box.
     NextWake NoticeClosed(TimePoint now);
     // The player stops a recording that replays and plays on from here.
     NextWake TakeOver(TimePoint now);
+    // A recording replays `speed` times as fast, 1 to kFastestReplay; a
+    // live game keeps its pace.
+    NextWake SetSpeed(int speed, TimePoint now);
     // The window closed: the recording says how long the game ran, and
     // nothing runs again.
     void Close();
@@ -126,6 +149,10 @@ public:
     bool NoticeUp() const { return noticeUp_; }
     const std::string& NoticeText() const { return noticeText_; }
     bool Resting() const { return scheduler_.Resting(); }
+    int Speed() const { return speed_; }
+    // A game is being played, one a pause would stop.
+    bool InPlay() const;
+    bool Paused() const;
     std::int64_t Ticks() const { return session_.Ticks(); }
     // The frame last shown.
     const draw::DrawList& Shown() const { return shown_; }
@@ -138,8 +165,18 @@ public:
     void ShowAnew();
 
 private:
+    // The game's key pressed or let go.
+    void Key(int code, bool down, std::uint64_t stamp);
     // Every input reaches the world here, between ticks.
     void Take(const Input& in);
+    // A door is entered at the front end's `now`.
+    void Enter(TimePoint now);
+    // The game's clock at the front end's `now`: as fast as the replay.
+    TimePoint GameTime(TimePoint now) const;
+    // The time left until the game's `next`, on the front end's clock.
+    NextWake RealDelay(NextWake next) const;
+    // Tells the front end when the game was paused or went on.
+    void TellPaused();
     // Ticks that fell due while resting run before an input.
     bool RunDue();
     // Builds the frame the world shows and shows it; true when it differs
@@ -151,17 +188,29 @@ private:
     // Every key held is let go, leans included.
     void LetGoOfKeys();
     void CloseGame();
-    NextWake Next() const { return NextWakeFrom(now_); }
+    NextWake Next() const { return RealDelay(GameWakeFrom(now_)); }
+    NextWake GameWakeFrom(TimePoint gameNow) const;
 
     Platform& platform_;
     session::Session session_;
     TickScheduler scheduler_;
     KeyFilter keys_;
     Steering tilt_{Steering::kTilt}, stick_{Steering::kStick};
-    std::uint64_t leanStamp_ = std::uint64_t(1) << 62;  // apart from any real key's
-    const session::Playback* replay_;
+    std::uint64_t ownStamp_ = std::uint64_t(1) << 62;  // apart from any real key's
+    const session::Recording* recording_;
     std::optional<std::int64_t> closeAfter_;
-    TimePoint now_{};  // of the door the host is in
+    TimePoint now_{};       // the game's, of the door the host is in
+    TimePoint frontNow_{};  // the front end's, of that door
+    // The replay's pace: the game's clock runs `speed_` times as fast as
+    // the front end's from the pair of times it last changed at.
+    int speed_ = 1;
+    TimePoint paceFront_{}, paceGame_{};
+    // Presses spent on something else than their own (Start pressed, the
+    // notice box closed), whose release is not heard; Start that paused.
+    std::array<bool, kActionNames.size()> spent_{};
+    bool startPaused_ = false;
+    bool pausedTold_ = false;
+    bool tickAtLoad_;
 
     bool replaying_ = false;
     bool ticking_ = false;
@@ -173,7 +222,6 @@ private:
     std::optional<FrameGeometry> moved_;  // heard from the desktop, for the next tick
     draw::DrawList shown_, next_;
     bool showAnew_ = true;
-    bool startShown_ = false;
 };
 
 }  // namespace vz::host

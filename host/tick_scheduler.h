@@ -32,8 +32,9 @@ public:
     // waits); `worldResting` says whether nothing can move now.
     TickScheduler(std::function<bool()> tick, std::function<bool()> worldResting);
 
-    // The first tick falls due one period after `now`.
+    // The first tick falls due one period after `now`; or at `now`.
     void Start(TimePoint now) { clock_.Start(now); }
+    void StartNow(TimePoint now) { clock_.Start(now - TickClock::kPeriod); }
     // Picks up the beat from `now`, after the game was held (a notice box).
     void Resync(TimePoint now) { clock_.Resync(now); }
 

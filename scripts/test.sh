@@ -41,14 +41,16 @@ licences() {
 }
 
 # Includes run one way: the rules, then the drawing, then one game, then
-# the loop around it, then the programs; a folder includes only its own
-# files and those of the folders before it.
+# the loop around it, then the game for a front end with no toolkit, then
+# the programs; a folder includes only its own files and those of the
+# folders before it.
 layering() {
     local dir allowed bad=""
     for rule in "core climb combat powerups:core climb combat powerups" \
                 "draw:core climb combat powerups draw" \
                 "session:core climb combat powerups draw session" \
-                "host:core climb combat powerups draw session host"; do
+                "host:core climb combat powerups draw session host" \
+                "embed:core climb combat powerups draw session host embed"; do
         for dir in ${rule%%:*}; do
             allowed=$(echo "${rule#*:}" | sed 's/ /|/g')
             bad+=$(grep -HnE '#include "[a-z_]+/' "$dir"/*.cpp "$dir"/*.h 2>/dev/null |

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "core/scene.h"
@@ -53,6 +54,19 @@ public:
     {
         Name(name);
         out_ += v ? "true" : "false";
+        return *this;
+    }
+    // A value already written as JSON.
+    Json& Raw(const char* name, std::string_view json)
+    {
+        Name(name);
+        out_ += json;
+        return *this;
+    }
+    Json& Null(const char* name)
+    {
+        Name(name);
+        out_ += "null";
         return *this;
     }
     Json& Colour(const char* name, Rgb c)

@@ -1,72 +1,42 @@
 // SPDX-License-Identifier: MIT
-// Where a running game's lines go (its recording and its trace), and the
-// recorder that writes a recording: whole lines, each in the file as soon as
-// it happens, so a killed program loses nothing and never leaves half a
-// line behind.
+// A recording played back where the game itself runs (the window, the
+// browser page): its events, and the frame and density its header names.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "core/input.h"
+#include "core/window_frame.h"
+#include "session/script.h"
 
 namespace vz::session {
 
-// Takes whole lines, each ending in a newline.
-class LineSink {
-public:
-    virtual ~LineSink() = default;
-    virtual void Write(std::string_view lines) = 0;
+struct Recording {
+    std::vector<ScriptEvent> events;
+    FrameGeometry frame;    // the recorded frame at load
+    int twipsPerPixel = 0;  // the recorded screen's density; 0 for exact geometry
+    // How many ticks the recorded game ran, where the recording says it
+    // ("# ended after N ticks"); events from then on are never delivered.
+    std::optional<std::int64_t> length{};
+    // The version of the game that made it, as its first line says
+    // ("# vodevevizer 1.0.0 recording"); empty when it does not say.
+    std::string version;
+    // Made by a newer version than this one: it plays as long as every
+    // line is one this version knows.
+    bool newer = false;
 };
 
-// Lines kept in memory, for players that write a script of their game.
-class StringSink final : public LineSink {
-public:
-    void Write(std::string_view lines) override { text.append(lines); }
-    std::string text;
-};
+// Reads a recording (or any script) named `name`. False, with one line in
+// `error`, for one that cannot be played there: an empty file, bad lines
+// (and, from a newer version, which version made it), bad replay options
+// in its header, or another seed than the game's own, on which it would
+// show another game than the one it records.
+bool ParseRecording(std::string_view text, std::string_view name, Recording& out, std::string& error);
 
-// Lines written straight to a file, unbuffered.
-class LineFile final : public LineSink {
-public:
-    // Creates or empties the file; on failure returns null and says why.
-    static std::unique_ptr<LineFile> Create(const std::string& path, std::string& error);
-    ~LineFile() override;
-    LineFile(const LineFile&) = delete;
-    LineFile& operator=(const LineFile&) = delete;
-
-    // Writes `text` (whole lines) in one go. A failure is reported once on
-    // standard error; the game goes on.
-    void Write(std::string_view text) override;
-    bool Failed() const { return failed_; }
-
-private:
-    LineFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-    int fd_;
-    std::string name_;
-    bool failed_ = false;
-};
-
-// The script of a game as it is played: a replay of it with the replay
-// tool, or in the window, is the same game tick for tick.
-class Recorder {
-public:
-    explicit Recorder(LineSink& out) : out_(out) {}
-
-    // The header: who wrote it, and the replay options that replay it (the
-    // seed only when it is not the game's own).
-    void Begin(std::string_view program, const FrameGeometry& atLoad, int twipsPerPixel,
-               std::uint64_t seed = 0);
-    // An input the world took after `ticks` ticks.
-    void Take(std::int64_t ticks, const Input& in);
-    // The game closed, however it closed.
-    void End(std::int64_t ticks);
-
-private:
-    LineSink& out_;
-    bool ended_ = false;
-};
+// Whether version `a` ("1.10.0") comes after `b`, part by part.
+bool NewerVersion(std::string_view a, std::string_view b);
 
 }  // namespace vz::session

@@ -11,7 +11,7 @@ namespace vz::session {
 
 Session::Session(std::uint64_t seed) : seed_(seed), world_(MakeWorld(frame_, seed)) {}
 
-void Session::Play(std::vector<ScriptEvent> events)
+void Session::Replay(std::vector<ScriptEvent> events)
 {
     events_ = std::move(events);
     next_ = 0;
@@ -106,7 +106,7 @@ void Session::WriteTraceLine()
 void Replay(const Options& options, std::vector<ScriptEvent> events, LineSink& trace)
 {
     Session s(options.seed);
-    s.Play(std::move(events));
+    s.Replay(std::move(events));
     s.TraceTo(trace, options.final ? TraceLines::Last : TraceLines::Every);
     s.Load(options.Frame(), options.pixel);
     while (s.Ticks() < options.ticks && s.Step()) {

@@ -16,7 +16,7 @@
 #include "core/window_frame.h"
 #include "core/world.h"
 #include "session/options.h"
-#include "session/recording.h"
+#include "session/recorder.h"
 #include "session/script.h"
 
 namespace vz::session {
@@ -35,7 +35,7 @@ public:
 
     // Set up before Load.
     // Events to deliver, each after its number of ticks, in order.
-    void Play(std::vector<ScriptEvent> events);
+    void Replay(std::vector<ScriptEvent> events);
     // Records every input the world takes, with a header naming `program`.
     void RecordTo(LineSink& out, std::string program);
     void TraceTo(LineSink& out, TraceLines lines = TraceLines::Every);

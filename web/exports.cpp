@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The page's door into the game: a few plain C functions over one WebGame,
-// called from vodevevizer-page.js. Times are the game's milliseconds (the
-// page's performance.now(), faster while a recording replays at speed);
-// every door returns how long the page may sleep, or -1 until it tells of
-// something. Texts cross as UTF-8 in the module's memory, each in a buffer
-// of its own that lives until that text is asked for again.
+// What the page calls in the game: a few plain C functions over one
+// embed::Game. Times are the page's performance.now() milliseconds; each
+// call that tells the game something returns how long the page may sleep,
+// or -1 until it tells of something more. What the call made happen comes
+// back as events, pushed onto Module.events before it returns. Texts cross
+// as UTF-8 in the module's memory, each in a buffer of its own that lives
+// until that text is asked for again.
 #include <emscripten.h>
 
 #include <chrono>
@@ -15,94 +16,104 @@
 #include <string>
 
 #include "core/flow.h"
-#include "core/numeric.h"
-#include "web/web_game.h"
+#include "draw/density.h"
+#include "embed/game.h"
+#include "embed/table.h"
+#include "session/json.h"
 
 namespace {
 
-using vz::web::WebGame;
+using vz::embed::Game;
 
 // The page draws the caption with the browser's fonts.
 EM_JS(void, DrawCaption, (const char* text, int fontPx, int width, int height, std::uint8_t* coverage), {
     Module.drawCaption(UTF8ToString(text), fontPx, width, height, coverage);
 });
 
-std::unique_ptr<WebGame> game;
-std::string errorText, recordingText, captionText, traceText, digestText;
-std::int32_t facts[19];
+// The events a call queued, as one JSON array, for the page to take once
+// the call returns.
+EM_JS(void, PostEvents, (const char* json), {
+    (Module.events || (Module.events = [])).push(...JSON.parse(UTF8ToString(json)));
+});
+
+std::unique_ptr<Game> game;
+std::string errorText, recordingText, captionText, traceText, digestText, tableText, stateText;
 std::vector<std::int32_t> painted;
 
-WebGame::TimePoint At(double ms)
+Game::TimePoint At(double ms)
 {
     if (!std::isfinite(ms))
         ms = 0;
-    return WebGame::TimePoint(std::chrono::duration_cast<WebGame::TimePoint::duration>(
-        std::chrono::duration<double, std::milli>(ms)));
+    return Game::TimePoint(
+        std::chrono::duration_cast<Game::TimePoint::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 
-int Sleep(WebGame::NextWake next) { return next.value_or(-1); }
+void Post()
+{
+    if (!game || !game->HasEvents())
+        return;
+    std::string json = "[";
+    for (const vz::embed::Event& e : game->TakeEvents()) {
+        if (json.size() > 1)
+            json += ", ";
+        json += vz::embed::ToJson(e);
+    }
+    json += ']';
+    PostEvents(json.c_str());
+}
+
+// The events posted, then how long the page may sleep.
+int Answer(Game::NextWake next)
+{
+    Post();
+    return next.value_or(-1);
+}
 
 }  // namespace
 
 extern "C" {
 
-// What the page and the game must agree on, said here once: [0..3] the key
-// codes of Left, Up, Right and Space, [4] how many pictures there are, [5]
-// the largest scale their files come in, [6] the fewest twips a pixel the
-// page draws at, [7] the most, [8] the pixels the frame adds to the client
-// area's width.
-EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_constants()
+// What the page and the game share, as one JSON text (embed/table.h).
+EMSCRIPTEN_KEEPALIVE const char* vz_table()
 {
-    static const std::int32_t constants[] = {vz::kKeyLeft,
-                                             vz::kKeyUp,
-                                             vz::kKeyRight,
-                                             vz::kKeySpace,
-                                             vz::web::PictureStore::kPictures,
-                                             vz::web::PictureStore::kScales,
-                                             WebGame::kFewestTwips,
-                                             WebGame::kMostTwips,
-                                             WebGame::kSidePixels};
-    return constants;
-}
-
-// A picture's name, as its files and the pictures' layout name it.
-EMSCRIPTEN_KEEPALIVE const char* vz_picture_name(int picture)
-{
-    if (picture < 0 || picture >= vz::web::PictureStore::kPictures)
-        return "";
-    return vz::draw::FileOf(static_cast<vz::Picture>(picture)).stem;
+    tableText = vz::embed::Table();
+    return tableText.c_str();
 }
 
 // The fewest twips a pixel at which the game fits a room of that many
 // logical pixels.
-EMSCRIPTEN_KEEPALIVE int vz_fit_twips(int width, int height) { return WebGame::FitTwips(width, height); }
+EMSCRIPTEN_KEEPALIVE int vz_fit_twips(int width, int height)
+{
+    return vz::draw::FitTwips(width, height, Game::kSidePixels, 0);
+}
 
-// A new game: live, or replaying `script` (named `name`) when it is not
-// null; of its trace `keepTrace` keeps nothing (0), the last lines and a
-// digest of all (1) or the whole trace (2); closed after `closeAfter`
-// ticks unless that is negative. 0 when the recording cannot be played,
-// and vz_error() says why.
-EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTrace, double closeAfter)
+// A new game: live, or replaying `script` (named `name`) `speed` times as
+// fast when it is not null; of its trace `keepTrace` keeps nothing (0), the
+// last lines and a digest of all (1) or the whole trace (2); closed after
+// `closeAfter` ticks unless that is negative. 0 when the recording cannot be
+// played, and vz_error() says why.
+EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTrace, double closeAfter, int speed)
 {
     game.reset();
-    WebGame::Options options;
+    Game::Options options;
     if (keepTrace == 1)
-        options.trace = vz::web::TraceKeeper::Keep::Last;
+        options.trace = vz::embed::TraceKeeper::Keep::Last;
     else if (keepTrace == 2)
-        options.trace = vz::web::TraceKeeper::Keep::All;
+        options.trace = vz::embed::TraceKeeper::Keep::All;
     if (closeAfter >= 0 && std::isfinite(closeAfter))
         options.closeAfter = static_cast<std::int64_t>(closeAfter);
+    options.speed = speed;
     if (script) {
-        vz::session::Playback replay;
-        if (!vz::session::ParsePlayback(script, name ? name : "", replay, errorText))
+        vz::session::Recording recording;
+        if (!vz::session::ParseRecording(script, name ? name : "", recording, errorText))
             return 0;
-        options.replay = std::move(replay);
+        options.recording = std::move(recording);
     }
-    game = std::make_unique<WebGame>(std::move(options),
-                                     [](const vz::draw::DrawItem& label, std::vector<std::uint8_t>& coverage) {
-                                         DrawCaption(label.text.c_str(), label.fontPx, label.box.width,
-                                                     label.box.height, coverage.data());
-                                     });
+    game = std::make_unique<Game>(std::move(options),
+                                  [](const vz::draw::DrawItem& label, std::vector<std::uint8_t>& coverage) {
+                                      DrawCaption(label.text.c_str(), label.fontPx, label.box.width,
+                                                  label.box.height, coverage.data());
+                                  });
     return 1;
 }
 
@@ -110,13 +121,17 @@ EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTr
 // leaving the game in play as it is: 0 when not, and vz_error() says why.
 EMSCRIPTEN_KEEPALIVE int vz_check(const char* script, const char* name)
 {
-    vz::session::Playback replay;
-    return vz::session::ParsePlayback(script ? script : "", name ? name : "", replay, errorText) ? 1 : 0;
+    vz::session::Recording recording;
+    return vz::session::ParseRecording(script ? script : "", name ? name : "", recording, errorText) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_error() { return errorText.c_str(); }
 
-EMSCRIPTEN_KEEPALIVE void vz_view(int twipsPerPixel, double ratio) { game->View(twipsPerPixel, ratio); }
+EMSCRIPTEN_KEEPALIVE void vz_view(int twipsPerPixel, double ratio)
+{
+    game->View(twipsPerPixel, ratio);
+    Post();
+}
 
 // Which files of a picture a view needs: bit k - 1 for k x.
 EMSCRIPTEN_KEEPALIVE int vz_needs(int picture, int twipsPerPixel, double ratio)
@@ -127,20 +142,25 @@ EMSCRIPTEN_KEEPALIVE int vz_needs(int picture, int twipsPerPixel, double ratio)
 EMSCRIPTEN_KEEPALIVE void vz_picture(int picture, int scale, int width, int height, const std::uint8_t* rgba)
 {
     game->GivePicture(static_cast<vz::Picture>(picture), scale, width, height, rgba);
+    Post();
 }
 
-EMSCRIPTEN_KEEPALIVE int vz_load(int pageWidth, double ms) { return Sleep(game->Load(pageWidth, At(ms))); }
+// The game loads centred in a room `roomWidth` pixels wide, and its first
+// tick runs at once.
+EMSCRIPTEN_KEEPALIVE int vz_load(int roomWidth, double ms) { return Answer(game->Load(roomWidth, At(ms))); }
 
-EMSCRIPTEN_KEEPALIVE int vz_wake(double ms) { return Sleep(game->Host().Wake(At(ms))); }
+EMSCRIPTEN_KEEPALIVE int vz_wake(double ms) { return Answer(game->Host().Wake(At(ms))); }
 
-EMSCRIPTEN_KEEPALIVE int vz_next_wake(double ms) { return Sleep(game->Host().NextWakeFrom(At(ms))); }
+EMSCRIPTEN_KEEPALIVE int vz_next_wake(double ms) { return Answer(game->Host().NextWakeFrom(At(ms))); }
 
-// A key's stamp tells its events apart, in the page's milliseconds.
-EMSCRIPTEN_KEEPALIVE int vz_key(int code, int down, double stampMs, double ms)
+// An action (the table's `actions`) pressed or let go; its stamp tells its
+// events apart, in the page's milliseconds.
+EMSCRIPTEN_KEEPALIVE int vz_act(int action, int down, double stampMs, double ms)
 {
+    if (action < 0 || action >= int(vz::host::kActionNames.size()))
+        return vz_next_wake(ms);
     const auto stamp = static_cast<std::uint64_t>(std::llround(std::fabs(stampMs) * 1000));
-    vz::host::Host& h = game->Host();
-    return Sleep(down ? h.KeyDown(code, stamp, At(ms)) : h.KeyUp(code, stamp, At(ms)));
+    return Answer(game->Host().Act(static_cast<vz::host::Action>(action), down != 0, stamp, At(ms)));
 }
 
 // 0 Start, 1 "Start New Game", 2 "Exit".
@@ -149,55 +169,57 @@ EMSCRIPTEN_KEEPALIVE int vz_command(int what, double ms)
     const vz::Input::Kind kinds[] = {vz::Input::Kind::Start, vz::Input::Kind::MenuStart, vz::Input::Kind::MenuExit};
     if (what < 0 || what >= 3)
         return vz_next_wake(ms);
-    return Sleep(game->Host().Command(kinds[what], At(ms)));
+    return Answer(game->Host().Command(kinds[what], At(ms)));
 }
 
 // The device tilted sideways (degrees, left negative; kind 0) or a game
-// pad's stick pushed (-1 to 1; kind 1): Left and Right as keys.
+// pad's stick pushed (-1 to 1; kind 1).
 EMSCRIPTEN_KEEPALIVE int vz_lean(int kind, double value, double ms)
 {
     const auto source = kind == 0 ? vz::host::Host::Lean::Tilt : vz::host::Host::Lean::Stick;
-    return Sleep(game->Host().Leaned(source, value, At(ms)));
+    return Answer(game->Host().Leaned(source, value, At(ms)));
 }
 
-EMSCRIPTEN_KEEPALIVE int vz_focus_lost(double ms) { return Sleep(game->Host().FocusLost(At(ms))); }
+EMSCRIPTEN_KEEPALIVE int vz_focus_lost(double ms) { return Answer(game->Host().FocusLost(At(ms))); }
 
-EMSCRIPTEN_KEEPALIVE int vz_notice_closed(double ms) { return Sleep(game->Host().NoticeClosed(At(ms))); }
+// The page can no longer be seen: a game in play pauses.
+EMSCRIPTEN_KEEPALIVE int vz_hidden(double ms) { return Answer(game->Host().ViewHidden(At(ms))); }
+
+EMSCRIPTEN_KEEPALIVE int vz_notice_closed(double ms) { return Answer(game->Host().NoticeClosed(At(ms))); }
 
 // The player stops the recording that replays and plays on from here.
-EMSCRIPTEN_KEEPALIVE int vz_take_over(double ms) { return Sleep(game->Host().TakeOver(At(ms))); }
+EMSCRIPTEN_KEEPALIVE int vz_take_over(double ms) { return Answer(game->Host().TakeOver(At(ms))); }
+
+// The recording replays `speed` times as fast.
+EMSCRIPTEN_KEEPALIVE int vz_speed(int speed, double ms) { return Answer(game->Host().SetSpeed(speed, At(ms))); }
 
 // How many ticks the recording replayed runs, as far as it says: where it
 // says it ended, else its last event's tick; -1 without one.
 EMSCRIPTEN_KEEPALIVE double vz_replay_length() { return game ? double(game->ReplayLength()) : -1; }
 
-// The notice box's text while it is up, or null.
-EMSCRIPTEN_KEEPALIVE const char* vz_notice()
-{
-    return game->NoticeUp() ? game->Host().NoticeText().c_str() : nullptr;
-}
+// The version that made the recording replayed, where it is newer than
+// this one; else empty.
+EMSCRIPTEN_KEEPALIVE const char* vz_replay_newer() { return game ? game->NewerVersion() : ""; }
 
-// What the page shows around the frame: [0] client width, [1] height
-// (logical pixels), [2] frame width, [3] height (device pixels), [4] the
-// Start button shown, [5..8] its left, top, width, height (logical pixels),
-// [9] closed, [10] a recording replaying, [11] resting, [12] loaded,
-// [13..15] the stage colour, [16] the notice box up, [17] a game in play
-// (one that a pause would stop), [18] something to paint.
-EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_facts()
+// The game as scripts may ask for it, one JSON text: loaded, closed, a
+// recording replaying and at what speed, resting, the Start button shown,
+// in play, paused, the notice box's text or null, the ticks, and the client
+// area's size in logical pixels.
+EMSCRIPTEN_KEEPALIVE const char* vz_state()
 {
-    const WebGame& g = *game;
-    const vz::host::Host& h = g.Host();
-    const vz::draw::DeviceRect start = g.StartButton();
+    const vz::host::Host& h = game->Host();
     const vz::draw::DrawList& shown = h.Shown();
-    const std::int32_t f[] = {g.ViewArea().width,  g.ViewArea().height, shown.device.width, shown.device.height,
-                              h.world().cmdStart.Visible, start.left,   start.top,          start.width,
-                              start.height,        h.Closed(),          h.Replaying(),      h.Resting(),
-                              h.Loaded(),          shown.background.r,  shown.background.g, shown.background.b,
-                              h.NoticeUp(),        h.world().state.GameMode == vz::kPlaying &&
-                                                       !vz::IsTrue(h.world().state.PlayerDead),
-                              g.PaintPending()};
-    std::copy(std::begin(f), std::end(f), facts);
-    return facts;
+    stateText.clear();
+    vz::session::Json j(stateText);
+    j.Open().Bool("loaded", h.Loaded()).Bool("closed", h.Closed()).Bool("replaying", h.Replaying());
+    j.Int("speed", h.Speed()).Bool("resting", h.Resting()).Bool("startShown", shown.start.shown);
+    j.Bool("inPlay", h.InPlay()).Bool("paused", h.Paused());
+    if (h.NoticeUp())
+        j.String("notice", h.NoticeText());
+    else
+        j.Null("notice");
+    j.Num("ticks", h.Ticks()).Int("width", shown.client.width).Int("height", shown.client.height).Close();
+    return stateText.c_str();
 }
 
 // Paints what changed, everything when the canvas is `blank` (new, or
@@ -213,12 +235,12 @@ EMSCRIPTEN_KEEPALIVE int vz_paint(int blank)
 
 EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_painted() { return painted.data(); }
 
-// The frame's pixels, RGBA, opaque.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vz_frame() { return game->Pixels().bytes.data(); }
+// The pixels painted, RGBA, opaque, the width of the last frame shown.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vz_pixels() { return game->Pixels().bytes.data(); }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_recording()
 {
-    recordingText = game ? game->Recording() : std::string();
+    recordingText = game ? game->RecordingText() : std::string();
     return recordingText.c_str();
 }
 

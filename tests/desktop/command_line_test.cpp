@@ -26,7 +26,7 @@ TEST(CommandLine, NoOptionsIsThePlainGame)
     const auto cl = Parse({});
     ASSERT_TRUE(cl);
     EXPECT_FALSE(cl->record || cl->play || cl->trace || cl->help || cl->version);
-    EXPECT_EQ(cl->qtArgs, std::vector<std::string>{"vodevevizer"});
+    EXPECT_EQ(cl->toolkitArgs, std::vector<std::string>{"vodevevizer"});
 }
 
 TEST(CommandLine, FilesBySpaceOrEqualsAndTheLastOneWins)
@@ -41,13 +41,20 @@ TEST(CommandLine, FilesBySpaceOrEqualsAndTheLastOneWins)
     EXPECT_EQ(*dashFile->record, "-odd-name") << "the word after the option is its file";
 }
 
+TEST(CommandLine, ASpeedForTheRecordingPlayed)
+{
+    EXPECT_EQ(Parse({})->speed, 1);
+    EXPECT_EQ(Parse({"--play", "p", "--speed", "16"})->speed, 16);
+    EXPECT_EQ(Parse({"--speed=64"})->speed, 64);
+}
+
 TEST(CommandLine, QtOptionsPassThrough)
 {
     const auto cl = Parse({"-platform", "xcb", "--trace", "t", "-reverse", "--"});
     ASSERT_TRUE(cl);
-    EXPECT_EQ(cl->qtArgs, (std::vector<std::string>{"vodevevizer", "-platform", "xcb", "-reverse"}));
-    EXPECT_TRUE(cl->qtPlatformGiven);
-    EXPECT_FALSE(Parse({"-style", "fusion"})->qtPlatformGiven);
+    EXPECT_EQ(cl->toolkitArgs, (std::vector<std::string>{"vodevevizer", "-platform", "xcb", "-reverse"}));
+    EXPECT_TRUE(PlatformNamed(*cl));
+    EXPECT_FALSE(PlatformNamed(*Parse({"-style", "fusion"})));
 }
 
 TEST(CommandLine, HelpAndVersion)
@@ -68,6 +75,10 @@ TEST(CommandLine, AnythingElseIsRefusedWithOneLine)
         {{"--record"}, "option '--record' requires a file name"},
         {{"--play="}, "option '--play' requires a file name"},
         {{"--trace", ""}, "option '--trace' requires a file name"},
+        {{"--speed"}, "option '--speed' requires a number from 1 to 64"},
+        {{"--speed", "0"}, "option '--speed' requires a number from 1 to 64, not '0'"},
+        {{"--speed=65"}, "option '--speed' requires a number from 1 to 64, not '65'"},
+        {{"--speed", "4x"}, "option '--speed' requires a number from 1 to 64, not '4x'"},
         {{"game.rec"}, "unexpected argument 'game.rec'"},
         {{"--", "game.rec"}, "unexpected argument 'game.rec'"},
         {{"-platform"}, "option '-platform' requires a value"},

@@ -127,6 +127,22 @@ TEST_F(WindowTest, KeysReachTheGameWhileTheStartButtonShows)
     EXPECT_TRUE(win->startButton()->isVisible());
 }
 
+// A game nobody can see is paused, as the player's Space would pause it.
+TEST_F(WindowTest, AMinimisedWindowPausesTheGame)
+{
+    win->startButton()->click();
+    win->startButton()->click();
+    win->Tick();
+    ASSERT_EQ(w().state.GameMode, kPlaying);
+    win->showMinimized();
+    QCoreApplication::sendPostedEvents();
+    win->Tick();
+    EXPECT_EQ(w().state.GameMode, kPaused);
+    win->showNormal();
+    win->Tick();
+    EXPECT_EQ(w().state.GameMode, kPaused) << "it stays paused when shown again";
+}
+
 TEST_F(WindowTest, AltSPressesTheStartButton)
 {
     EXPECT_EQ(win->startButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));

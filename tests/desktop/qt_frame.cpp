@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     if (!session::ParseOptions(args, options, error))
         return Fail(error);
     session::Session s(options.seed);
-    s.Play(std::move(events));
+    s.Replay(std::move(events));
     s.Load(options.Frame(), options.pixel);
     const float decoration = s.frame().Width() - 5490;
     while (s.Ticks() < ticks && s.Step()) {

@@ -121,7 +121,7 @@ protected:
         session::Options options;
         ASSERT_TRUE(session::ParseOptions(args, options, error)) << error;
         session::Session s;
-        s.Play(std::move(events));
+        s.Replay(std::move(events));
         s.Load(options.Frame(), options.pixel);
         const float decoration = s.frame().Width() - 5490;
         for (std::int64_t t = 0; t <= options.ticks; ++t) {

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "tests/desktop/window_fixture.h"
-#include "session/recording.h"
+#include "session/recorder.h"
 #include "session/script.h"
 #include "support/files.h"
 #include "support/replay.h"
@@ -117,7 +117,7 @@ TEST_F(RecordingTest, TheReplayToolAndPlaybackGiveTheWindowsOwnTrace)
 
     // The recording played back in the window, which is squeezed no more.
     std::string error;
-    auto playback = std::make_shared<session::Playback>();
+    auto playback = std::make_shared<session::Recording>();
     ASSERT_TRUE(session::ParseScript(recording, "a.rec", playback->events, error)) << error;
     const std::vector<std::string> header = session::ReplayArguments(recording);
     session::Options o;
@@ -126,7 +126,7 @@ TEST_F(RecordingTest, TheReplayToolAndPlaybackGiveTheWindowsOwnTrace)
     playback->twipsPerPixel = o.pixel;
     {
         Files f = Open("b");
-        auto win = Show({.replay = playback, .record = f.record.get(), .trace = f.trace.get()});
+        auto win = Show({.recording = playback, .record = f.record.get(), .trace = f.trace.get()});
         win->windowHandle()->setPosition(win->windowHandle()->position() + QPoint(77, 0));
         ulong t = 1;
         for (int i = 0; win->isVisible() && i < 5000; ++i) {
@@ -172,10 +172,10 @@ TEST_F(RecordingTest, AHeldDragIsHeardOnceWhenLetGo)
 
 TEST_F(RecordingTest, ThePlayerTakesOverWhenTheRecordingEnds)
 {
-    auto playback = std::make_shared<session::Playback>();
+    auto playback = std::make_shared<session::Recording>();
     playback->frame = {5610, 12260, 9060};
-    playback->events = {{0, {Input::Kind::Start}, 1}, {0, {Input::Kind::Start}, 2}, {3, Input::KeyDown(kKeyLeft), 3}};
-    auto win = Show({.replay = playback});
+    playback->events = {{0, {Input::Kind::Start}, 1}, {0, {Input::Kind::Start}, 2}, {3, Input::Press(kKeyLeft), 3}};
+    auto win = Show({.recording = playback});
     EXPECT_TRUE(win->replaying());
     EXPECT_EQ(win->frameModel().Geometry(), playback->frame) << "the recorded frame, not this screen's";
     for (int i = 0; i < 4; ++i)
@@ -190,10 +190,10 @@ TEST_F(RecordingTest, ThePlayerTakesOverWhenTheRecordingEnds)
 // recording's own presses there show on the beat they were played on.
 TEST_F(RecordingTest, APlayingRecordingKeepsTheBeatOnTheTitleScreen)
 {
-    auto playback = std::make_shared<session::Playback>();
+    auto playback = std::make_shared<session::Recording>();
     playback->frame = {5610, 12260, 9060};
     playback->events = {{6, {Input::Kind::Start}, 1}};
-    auto win = Show({.replay = playback});
+    auto win = Show({.recording = playback});
     ASSERT_TRUE(Resting(win->world()));
     clock.Advance(5 * TickClock::kPeriod);
     win->Wake();
@@ -203,10 +203,10 @@ TEST_F(RecordingTest, APlayingRecordingKeepsTheBeatOnTheTitleScreen)
 
 TEST_F(RecordingTest, ANoticeDuringPlaybackClosesByItself)
 {
-    auto playback = std::make_shared<session::Playback>();
+    auto playback = std::make_shared<session::Recording>();
     playback->frame = {5610, 12260, 9060};
-    playback->events = {{50, Input::KeyDown(kKeyUp), 1}};
-    auto win = Show({.replay = playback});
+    playback->events = {{50, Input::Press(kKeyUp), 1}};
+    auto win = Show({.recording = playback});
     ArmNotice(win->world());
     win->Tick();
     ASSERT_NE(win->notice(), nullptr) << "seen first";

@@ -34,9 +34,14 @@ public:
     void CloseNotice() override { ++closedByHost; }
     void Follow(const FrameGeometry& model) override { followed = model; }
     void Close() override { ++closes; }
+    void HandedOver() override { ++handOvers; }
+    void Paused(bool p) override { paused.push_back(p); }
+    void SpeedChanged(int s) override { speeds.push_back(s); }
 
     mutable int areasAsked = 0;
-    int shows = 0, closedByHost = 0, closes = 0;
+    int shows = 0, closedByHost = 0, closes = 0, handOvers = 0;
+    std::vector<bool> paused;
+    std::vector<int> speeds;
     std::vector<std::string> notices;
     FrameGeometry followed{};
 };
@@ -46,6 +51,7 @@ struct Hosted {
     {
         options.record = &record;
         options.trace = &trace;
+        options.tickAtLoad = true;
         host = std::make_unique<Host>(platform, options);
         host->Load({5610, 12260, 9060}, 15, now);
     }
@@ -76,6 +82,15 @@ struct Hosted {
         ASSERT_FALSE(Resting(w()));
     }
     void Command(Input::Kind what) { host->Command(what, now); }
+    void Act(Action a, bool down) { host->Act(a, down, ++stamp, now); }
+    void Press(Action a)
+    {
+        Act(a, true);
+        Act(a, false);
+    }
+    // Lines recorded after the load's.
+    std::string Recorded() const { return record.text.substr(record.text.find("\n", record.text.find("# replay with")) + 1); }
+    std::uint64_t stamp = 0;
 
     FakePlatform platform;
     session::StringSink record, trace;
@@ -86,7 +101,7 @@ struct Hosted {
 TEST(Host, TheNoticeBoxHoldsTheTicksUntilThePlayerClosesIt)
 {
     Hosted h;
-    h.host->KeyDown(kKeyLeft, 1, h.now);
+    h.Act(Action::Left, true);
     h.ArmNotice();
     h.Sleep();
     ASSERT_TRUE(h.host->NoticeUp());
@@ -99,7 +114,7 @@ TEST(Host, TheNoticeBoxHoldsTheTicksUntilThePlayerClosesIt)
     EXPECT_FALSE(h.host->NextWakeFrom(h.now));
     h.now += seconds(5);
     h.host->Wake(h.now);
-    h.host->KeyDown(kKeyRight, 2, h.now);  // meant for the box
+    h.Act(Action::Right, true);  // meant for the box
     EXPECT_EQ(h.host->Ticks(), held);
 
     // Closed: the keys the player held are let go, and the beat starts
@@ -161,28 +176,29 @@ TEST(Host, ACommandWhoseTicksOpenTheNoticeIsTakenOnceItCloses)
 
 TEST(Host, ARecordingWithNoEventsLeavesTheGameToThePlayerFromTheLoad)
 {
-    const session::Playback empty{{}, {5610, 12260, 9060}, 15};
-    Hosted h({.replay = &empty});
+    const session::Recording empty{{}, {5610, 12260, 9060}, 15};
+    Hosted h({.recording = &empty});
     EXPECT_FALSE(h.host->Replaying());
     h.Command(Input::Kind::Start);
-    EXPECT_NE(h.record.text.find("0 start\n"), std::string::npos) << h.record.text;
+    EXPECT_NE(h.record.text.find("\n1 start\n"), std::string::npos) << h.record.text;
 }
 
 TEST(Host, ARecordingReplaysThenHandsOver)
 {
-    const session::Playback replay{{{0, {Input::Kind::Start}}, {0, {Input::Kind::Start}}, {5, Input::KeyDown(kKeyRight)}},
+    const session::Recording replay{{{0, {Input::Kind::Start}}, {0, {Input::Kind::Start}}, {5, Input::Press(kKeyRight)}},
                                    {5610, 12260, 9060},
                                    15};
-    Hosted h({.replay = &replay});
+    Hosted h({.recording = &replay});
     EXPECT_TRUE(h.host->Replaying());
-    h.host->KeyDown(kKeyLeft, 1, h.now);  // the player watches
+    h.Act(Action::Left, true);  // the player watches
     EXPECT_EQ(h.w().state.LeftHeld, 0);
     while (h.host->Ticks() < 6)
         h.Sleep();
     EXPECT_FALSE(h.host->Replaying());
     EXPECT_EQ(h.w().state.GameMode, kPlaying);
-    h.host->KeyDown(kKeyLeft, 2, h.now);
+    h.Act(Action::Left, true);
     EXPECT_EQ(h.w().state.LeftHeld, 1);
+    EXPECT_EQ(h.platform.handOvers, 1);
 }
 
 // When a recording ends, the keys it left held are let go at that tick, as
@@ -193,8 +209,8 @@ TEST(Host, KeysARecordingLeftHeldAreLetGoWhenThePlayerTakesOver)
 {
     const std::vector<session::ScriptEvent> events = {{0, {Input::Kind::Start}},
                                              {0, {Input::Kind::Start}},
-                                             {3, Input::KeyDown(kKeyUp)},
-                                             {4, Input::KeyDown(kKeyRight)}};
+                                             {3, Input::Press(kKeyUp)},
+                                             {4, Input::Press(kKeyRight)}};
     const struct {
         const char* what;
         std::optional<std::int64_t> length;
@@ -206,8 +222,8 @@ TEST(Host, KeysARecordingLeftHeldAreLetGoWhenThePlayerTakesOver)
         {"a recording the player stops", 1000, 6, 6},
     };
     for (const auto& c : cases) {
-        const session::Playback replay{events, {5610, 12260, 9060}, 15, c.length};
-        Hosted h({.replay = &replay});
+        const session::Recording replay{events, {5610, 12260, 9060}, 15, c.length};
+        Hosted h({.recording = &replay});
         while (h.host->Ticks() < c.handOver + 3) {
             if (c.stopAt && h.host->Ticks() == c.stopAt)
                 h.host->TakeOver(h.now);
@@ -228,8 +244,8 @@ TEST(Host, KeysARecordingLeftHeldAreLetGoWhenThePlayerTakesOver)
 // game as it closed the recorded one.
 TEST(Host, ARecordingsExitAtItsLastTickClosesTheGame)
 {
-    const session::Playback replay{{{0, {Input::Kind::Start}}, {7, {Input::Kind::MenuExit}}}, {5610, 12260, 9060}, 15, 7};
-    Hosted h({.replay = &replay});
+    const session::Recording replay{{{0, {Input::Kind::Start}}, {7, {Input::Kind::MenuExit}}}, {5610, 12260, 9060}, 15, 7};
+    Hosted h({.recording = &replay});
     for (int i = 0; i < 20 && !h.host->Closed(); ++i)
         h.Sleep();
     EXPECT_TRUE(h.host->Closed());
@@ -241,8 +257,8 @@ TEST(Host, ARecordingsExitAtItsLastTickClosesTheGame)
 // closes by itself; the front end's box is closed for it.
 TEST(Host, ARecordingsNoticeClosesByItself)
 {
-    const session::Playback replay{{{1000000, {Input::Kind::Start}}}, {5610, 12260, 9060}, 15};
-    Hosted h({.replay = &replay});
+    const session::Recording replay{{{1000000, {Input::Kind::Start}}}, {5610, 12260, 9060}, 15};
+    Hosted h({.recording = &replay});
     h.ArmNotice();
     h.Sleep();
     ASSERT_TRUE(h.host->NoticeUp());
@@ -307,8 +323,8 @@ TEST(Host, AFrameMovedByTheDesktopIsHeardAtTheNextTick)
     Hosted h;
     h.now += milliseconds(20);  // a tick is due
     h.host->FrameMoved({5610, 12260, 6000}, h.now);
-    EXPECT_EQ(h.host->Ticks(), 1) << "a resting world runs the ticks due at once";
-    EXPECT_NE(h.record.text.find("\n0 frame 5610 12260 6000\n"), std::string::npos) << h.record.text;
+    EXPECT_EQ(h.host->Ticks(), 2) << "a resting world runs the ticks due at once";
+    EXPECT_NE(h.record.text.find("\n1 frame 5610 12260 6000\n"), std::string::npos) << h.record.text;
     EXPECT_EQ(h.platform.followed.Height, 12260);
 }
 
@@ -331,6 +347,132 @@ TEST(Host, ExitClosesTheGameAndTheFrontEnd)
         EXPECT_EQ(h.platform.closes, 1) << c.what;
         EXPECT_EQ(h.record.text.find("menu-exit") != std::string::npos, c.recorded) << c.what;
     }
+}
+
+// The first frame is the first tick's, shown at the load: the game's stage
+// colour, never the world as laid out, and no wait for a resting batch.
+TEST(Host, TheFirstTickRunsAtTheLoad)
+{
+    Hosted h;
+    EXPECT_EQ(h.host->Ticks(), 1);
+    EXPECT_EQ(h.platform.shows, 1);
+    EXPECT_EQ(h.host->Shown().background, h.w().BackColor);
+    EXPECT_FALSE(h.host->Shown().background == (Rgb{0, 0, 128})) << "the laid-out colour, before any tick";
+    EXPECT_TRUE(h.host->Shown().start.shown);
+    EXPECT_EQ(h.trace.text.find('\n', h.trace.text.find('\n') + 1) + 1, h.trace.text.size())
+        << "the line after load and the first tick's";
+}
+
+// What an action does is decided here, for every device alike.
+TEST(Host, ActionsDoWhatTheGameIsReadyFor)
+{
+    const struct {
+        const char* what;
+        void (*before)(Hosted&);
+        Action action;
+        const char* recorded;  // the lines the press and release add
+        int closedByHost;
+    } cases[] = {
+        {"Start where the button shows presses it", [](Hosted&) {}, Action::Start, "1 start\n", 0},
+        {"Start in play pauses", [](Hosted& h) { h.Command(Input::Kind::Start); h.Command(Input::Kind::Start); },
+         Action::Start, "1 down 32\n1 up 32\n", 0},
+        {"Pause pauses", [](Hosted& h) { h.Command(Input::Kind::Start); h.Command(Input::Kind::Start); },
+         Action::Pause, "1 down 32\n1 up 32\n", 0},
+        {"Fire fires", [](Hosted&) {}, Action::Fire, "1 down 38\n1 up 38\n", 0},
+        {"Fire closes the notice box and is spent", [](Hosted& h) { h.ArmNotice(); h.Sleep(); }, Action::Fire, "", 1},
+        {"Start closes the notice box", [](Hosted& h) { h.ArmNotice(); h.Sleep(); }, Action::Start, "", 1},
+        {"Confirm closes the notice box", [](Hosted& h) { h.ArmNotice(); h.Sleep(); }, Action::Confirm, "", 1},
+        {"Left waits while the box is up", [](Hosted& h) { h.ArmNotice(); h.Sleep(); }, Action::Left, "", 0},
+        {"Confirm alone does nothing", [](Hosted&) {}, Action::Confirm, "", 0},
+        {"Faster does nothing in a live game", [](Hosted&) {}, Action::Faster, "", 0},
+    };
+    for (const auto& c : cases) {
+        Hosted h;
+        c.before(h);
+        const std::string before = h.Recorded();
+        h.Press(c.action);
+        h.Sleep();
+        EXPECT_EQ(h.Recorded().substr(before.size()), c.recorded) << c.what;
+        EXPECT_EQ(h.platform.closedByHost, c.closedByHost) << c.what;
+        EXPECT_EQ(h.host->NoticeUp(), c.closedByHost == 0 && h.platform.notices.size() == 1) << c.what;
+    }
+}
+
+TEST(Host, APauseIsToldWhenItStartsAndEnds)
+{
+    Hosted h;
+    h.Command(Input::Kind::Start);
+    h.Command(Input::Kind::Start);
+    h.Press(Action::Pause);
+    h.Press(Action::Pause);
+    EXPECT_EQ(h.platform.paused, (std::vector<bool>{true, false}));
+}
+
+// A game nobody can see pauses as the player's Space would, recorded so;
+// what is not in play, or is a recording, goes on as it was.
+TEST(Host, AHiddenViewPausesAGameInPlay)
+{
+    const session::Recording replay{{{0, {Input::Kind::Start}}, {0, {Input::Kind::Start}}, {900, {Input::Kind::Start}}},
+                                    {5610, 12260, 9060}, 15};
+    const struct {
+        const char* what;
+        const session::Recording* recording;
+        bool start, pause;
+        const char* recorded;
+    } cases[] = {
+        {"in play", nullptr, true, false, "down 32\n1 up 32\n"},
+        {"on the title sheet", nullptr, false, false, ""},
+        {"paused already", nullptr, true, true, ""},
+        {"a recording replaying", &replay, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        Hosted h({.recording = c.recording});
+        if (c.start) {
+            h.Command(Input::Kind::Start);
+            h.Command(Input::Kind::Start);
+        }
+        if (c.pause) {
+            h.Press(Action::Pause);
+            h.Sleep();
+        }
+        h.Act(Action::Right, true);
+        const std::string before = h.Recorded();
+        h.host->ViewHidden(h.now);
+        h.Sleep();
+        const std::string added = h.Recorded().substr(before.size());
+        EXPECT_EQ(h.w().state.RightHeld, 0) << c.what << ": every key let go";
+        EXPECT_NE(added.find(c.recorded), std::string::npos) << c.what << ": " << added;
+        EXPECT_EQ(added.find("32") != std::string::npos, *c.recorded != 0) << c.what << ": " << added;
+    }
+}
+
+// A recording replays at the speed asked for, on the front end's clock;
+// the player takes over at the game's own pace.
+TEST(Host, ARecordingReplaysAtItsSpeed)
+{
+    const session::Recording replay{{{0, {Input::Kind::Start}}, {0, {Input::Kind::Start}}, {100000, {Input::Kind::Start}}},
+                                    {5610, 12260, 9060}, 15};
+    Hosted h({.recording = &replay, .speed = 4});
+    const auto start = h.now;
+    while (h.now - start < seconds(1))
+        h.Sleep();
+    EXPECT_NEAR(double(h.host->Ticks()), 4 * 64, 8);
+    h.Press(Action::Faster);
+    EXPECT_EQ(h.host->Speed(), 16);
+    h.Press(Action::Slower);
+    h.Press(Action::Slower);
+    h.Press(Action::Slower);
+    EXPECT_EQ(h.host->Speed(), 1);
+    EXPECT_EQ(h.platform.speeds, (std::vector<int>{16, 4, 1}));
+    h.host->SetSpeed(64, h.now);
+    h.host->TakeOver(h.now);
+    EXPECT_EQ(h.host->Speed(), 1);
+    EXPECT_EQ(h.platform.speeds.back(), 1);
+    const std::int64_t at = h.host->Ticks();
+    const auto from = h.now;
+    while (h.now - from < seconds(1))
+        h.Sleep();
+    EXPECT_NEAR(double(h.host->Ticks() - at), 64, 3) << "the player's game at its own pace";
 }
 
 TEST(Host, TheGameClosesAfterTheTicksAskedFor)

@@ -126,7 +126,7 @@ TEST(FrameInput, BadFramesAndPixelsAreTurnedAway)
 
 TEST(FrameInput, ScriptLinesReadBackAsTheSameInput)
 {
-    const Input inputs[] = {Input::KeyDown(37), Input::KeyUp(255), {Input::Kind::Start},
+    const Input inputs[] = {Input::Press(37), Input::Release(255), {Input::Kind::Start},
                             {Input::Kind::MenuStart}, {Input::Kind::MenuExit},
                             Input::Reframe({5520, 12300, -6840})};
     std::string script;

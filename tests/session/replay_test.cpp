@@ -189,8 +189,8 @@ TEST(ParseScript, AcceptsCommentsBlanksTabsAndEqualTicks)
                             "s", events, error))
         << error;
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].input, Input::KeyDown(37));
-    EXPECT_EQ(events[1].input, Input::KeyUp(37));
+    EXPECT_EQ(events[0].input, Input::Press(37));
+    EXPECT_EQ(events[1].input, Input::Release(37));
     EXPECT_EQ(events[2].input.kind, Input::Kind::MenuStart);
     EXPECT_EQ(events[3].tick, 9);
     EXPECT_TRUE(ParseScript("", "s", events, error));

@@ -41,8 +41,8 @@ void Play(Played& out, std::uint64_t seed, FrameGeometry frame, int pixel,
 TEST(Session, WhatItRecordsReplaysToWhatItTraced)
 {
     const std::vector<std::pair<std::int64_t, Input>> inputs = {
-        {0, {Input::Kind::Start}},  {0, {Input::Kind::Start}},       {3, Input::KeyDown(kKeyLeft)},
-        {40, Input::KeyUp(kKeyLeft)}, {41, Input::Reframe({4000, 9000, 120})}, {60, Input::KeyDown(kKeyUp)},
+        {0, {Input::Kind::Start}},  {0, {Input::Kind::Start}},       {3, Input::Press(kKeyLeft)},
+        {40, Input::Release(kKeyLeft)}, {41, Input::Reframe({4000, 9000, 120})}, {60, Input::Press(kKeyUp)},
     };
     const struct {
         std::uint64_t seed;
@@ -68,8 +68,8 @@ TEST(Session, ExitEndsTheGameAtOnce)
 {
     Played p;
     Play(p, 0, {5610, 12260, 9060}, 0,
-         {{0, {Input::Kind::Start}}, {5, Input::KeyDown(kKeyRight)}, {5, {Input::Kind::MenuExit}},
-          {5, Input::KeyDown(kKeyLeft)}, {6, {Input::Kind::Start}}},
+         {{0, {Input::Kind::Start}}, {5, Input::Press(kKeyRight)}, {5, {Input::Kind::MenuExit}},
+          {5, Input::Press(kKeyLeft)}, {6, {Input::Kind::Start}}},
          100);
     EXPECT_TRUE(p.recording.text.ends_with("5 down 39\n5 menu-exit\n# ended after 5 ticks\n"))
         << "nothing after Exit is taken: " << p.recording.text;

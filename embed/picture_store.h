@@ -10,7 +10,7 @@
 #include "core/world.h"
 #include "draw/raster.h"
 
-namespace vz::web {
+namespace vz::embed {
 
 class PictureStore {
 public:
@@ -31,4 +31,4 @@ private:
     std::array<std::array<draw::Pixels, kScales>, kPictures> files_{};
 };
 
-}  // namespace vz::web
+}  // namespace vz::embed

@@ -11,19 +11,19 @@
 #include "draw/damage.h"
 #include "draw/draw_list.h"
 #include "draw/frame_raster.h"
-#include "web/picture_store.h"
+#include "embed/picture_store.h"
 
-namespace vz::web {
+namespace vz::embed {
 
-class PageFrame {
+class Screen {
 public:
     // Draws the label's caption into `coverage`: one byte a pixel of the
     // label's box, black ink centred at its top, cut off at its sides.
     using LabelInk = std::function<void(const draw::DrawItem& label, std::vector<std::uint8_t>& coverage)>;
 
-    PageFrame(const PictureStore& pictures, LabelInk ink);
-    PageFrame(const PageFrame&) = delete;
-    PageFrame& operator=(const PageFrame&) = delete;
+    Screen(const PictureStore& pictures, LabelInk ink);
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
 
     // `next` is shown instead of `shown`: where they differ is painted at
     // the next Paint; with `whole`, everything.
@@ -57,4 +57,4 @@ private:
     } label_;
 };
 
-}  // namespace vz::web
+}  // namespace vz::embed

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "web/trace_keeper.h"
+#include "embed/trace_keeper.h"
 
-namespace vz::web {
+namespace vz::embed {
 namespace {
 
 // Where each comma-separated field of `line` starts, and one past its end.
@@ -141,4 +141,4 @@ std::size_t TraceKeeper::Bytes() const
     return bytes;
 }
 
-}  // namespace vz::web
+}  // namespace vz::embed

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "session/recording.h"
+#include "session/recorder.h"
 
-namespace vz::web {
+namespace vz::embed {
 
 class TraceKeeper final : public session::LineSink {
 public:
@@ -54,4 +54,4 @@ private:
     std::vector<std::size_t> previousFields_;
 };
 
-}  // namespace vz::web
+}  // namespace vz::embed

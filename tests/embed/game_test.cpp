@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The page's game without a browser, on a simulated clock: what it records
+// The embedded game without a browser, on a simulated clock: what it records
 // replays to its own trace, the notice box holds the ticks and lets every
 // key go, a recording saved mid-game replays as it stands, and a frame
 // painted change by change is the frame painted whole.
-#include "web/web_game.h"
+#include "embed/game.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,15 @@
 #include "support/files.h"
 #include "support/replay.h"
 
-namespace vz::web {
+namespace vz::embed {
 namespace {
 
 using namespace std::chrono;
-using TimePoint = WebGame::TimePoint;
+using TimePoint = Game::TimePoint;
 
 // Pictures of the files' sizes, half-transparent at their edges, so that a
 // stale pixel anywhere a picture lies would show.
-void GivePictures(WebGame& g)
+void GivePictures(Game& g)
 {
     for (int p = 0; p <= static_cast<int>(Picture::HowToPlaySheet); ++p) {
         const auto pic = static_cast<Picture>(p);
@@ -53,21 +53,21 @@ void Ink(const draw::DrawItem& label, std::vector<std::uint8_t>& coverage)
 
 // A page on a simulated clock that sleeps as long as the game asks.
 struct Page {
-    std::unique_ptr<WebGame> game;
+    std::unique_ptr<Game> game;
     TimePoint now{seconds(1000)};
 
     explicit Page(const std::string& play = {}, bool trace = true)
     {
-        WebGame::Options options;
+        Game::Options options;
         if (!play.empty()) {
-            session::Playback replay;
+            session::Recording replay;
             std::string error;
-            EXPECT_TRUE(session::ParsePlayback(play, "recording", replay, error)) << error;
-            options.replay = std::move(replay);
+            EXPECT_TRUE(session::ParseRecording(play, "recording", replay, error)) << error;
+            options.recording = std::move(replay);
         }
         if (trace)
             options.trace = TraceKeeper::Keep::All;
-        game = std::make_unique<WebGame>(std::move(options), Ink);
+        game = std::make_unique<Game>(std::move(options), Ink);
         game->View(15, 1);
         GivePictures(*game);
         game->Load(700, now);
@@ -96,42 +96,42 @@ struct Page {
         const TimePoint end = now + span;
         RunUntil([&] { return now >= end; }, span + seconds(1));
     }
-    void Key(int code, bool down)
+    void Key(host::Action action, bool down)
     {
         const auto stamp = std::uint64_t(now.time_since_epoch().count());
-        down ? host().KeyDown(code, stamp, now) : host().KeyUp(code, stamp, now);
+        host().Act(action, down, stamp, now);
     }
     void Click(Input::Kind what) { host().Command(what, now); }
     int Field(std::int16_t GameState::*f) const { return game->Host().world().state.*f; }
 };
 
-TEST(WebGame, WhatItRecordsReplaysToItsOwnTrace)
+TEST(Game, WhatItRecordsReplaysToItsOwnTrace)
 {
     Page page;
     page.RunFor(milliseconds(700));  // the title sheet rests: ticks in batches
     page.Click(Input::Kind::Start);
     page.Click(Input::Kind::Start);
     page.RunFor(milliseconds(300));
-    page.Key(kKeyRight, true);
+    page.Key(host::Action::Right, true);
     page.RunFor(milliseconds(400));
-    page.Key(kKeyUp, true);
+    page.Key(host::Action::Fire, true);
     page.RunFor(milliseconds(200));
     page.host().FocusLost(page.now);  // both let go
     EXPECT_EQ(page.Field(&GameState::RightHeld), 0);
     EXPECT_EQ(page.Field(&GameState::FireHeld), 0);
     page.RunFor(milliseconds(300));
-    page.Key(kKeySpace, true);  // a pause: at rest again
-    page.Key(kKeySpace, false);
+    page.Key(host::Action::Pause, true);  // a pause: at rest again
+    page.Key(host::Action::Pause, false);
     page.RunFor(milliseconds(900));
     EXPECT_TRUE(page.host().Resting());
-    page.Key(kKeySpace, true);
-    page.Key(kKeyLeft, true);
+    page.Key(host::Action::Pause, true);
+    page.Key(host::Action::Left, true);
     page.RunFor(milliseconds(500));
-    page.Key(kKeyLeft, false);
+    page.Key(host::Action::Left, false);
     page.RunFor(milliseconds(300));
 
     // Saved mid-game: it replays as it stands.
-    const std::string midway = page.game->Recording();
+    const std::string midway = page.game->RecordingText();
     ASSERT_NE(midway.find("# ended after " + std::to_string(page.host().Ticks()) + " ticks\n"), std::string::npos);
     EXPECT_EQ(test::ReplayRecording(midway), page.game->Trace()->Text());
 
@@ -140,12 +140,12 @@ TEST(WebGame, WhatItRecordsReplaysToItsOwnTrace)
     const std::int64_t ticks = page.host().Ticks();
     page.RunFor(milliseconds(500));
     EXPECT_EQ(page.host().Ticks(), ticks) << "no tick after Exit";
-    const std::string recording = page.game->Recording();
+    const std::string recording = page.game->RecordingText();
     EXPECT_EQ(test::Lines(recording).back(), "# ended after " + std::to_string(ticks) + " ticks");
     EXPECT_EQ(test::ReplayRecording(recording), page.game->Trace()->Text());
 }
 
-TEST(WebGame, TheNoticeBoxHoldsTheTicksAndLetsEveryKeyGo)
+TEST(Game, TheNoticeBoxHoldsTheTicksAndLetsEveryKeyGo)
 {
     Page page(test::ReadFile(std::string(VZ_SOURCE_DIR) + "/tests/desktop/ring-notice.rec"));
     page.RunUntil([&] { return page.host().NoticeUp(); });
@@ -155,22 +155,22 @@ TEST(WebGame, TheNoticeBoxHoldsTheTicksAndLetsEveryKeyGo)
     const std::int64_t held = page.host().Ticks();
     EXPECT_FALSE(page.host().Wake(page.now + seconds(3)).has_value());
     page.now += seconds(3);
-    page.Key(kKeyRight, true);  // meant for the box
+    page.Key(host::Action::Right, true);  // meant for the box
     EXPECT_EQ(page.host().Ticks(), held);
     EXPECT_EQ(page.Field(&GameState::RightHeld), 0);
 
     page.host().NoticeClosed(page.now);
-    page.Key(kKeyLeft, true);
+    page.Key(host::Action::Left, true);
     page.RunFor(milliseconds(200));
     EXPECT_GT(page.host().Ticks(), held) << "the ticks go on after OK";
     EXPECT_EQ(page.Field(&GameState::LeftHeld), 1);
     page.Click(Input::Kind::MenuExit);
-    EXPECT_EQ(test::ReplayRecording(page.game->Recording()), page.game->Trace()->Text());
+    EXPECT_EQ(test::ReplayRecording(page.game->RecordingText()), page.game->Trace()->Text());
 }
 
 // The frame painted change by change, tick after tick, is the frame painted
 // whole: no stale pixel is left where something was.
-TEST(WebGame, AFramePaintedByItsChangesIsTheWholeFrame)
+TEST(Game, AFramePaintedByItsChangesIsTheWholeFrame)
 {
     for (const char* name : {"climb-and-kills", "items-and-combat", "exact-frames"}) {
         Page page(test::ReadFile(std::string(VZ_SOURCE_DIR) + "/tests/golden/" + name + ".script"), false);
@@ -196,4 +196,4 @@ TEST(WebGame, AFramePaintedByItsChangesIsTheWholeFrame)
 }
 
 }  // namespace
-}  // namespace vz::web
+}  // namespace vz::embed

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "web/picture_store.h"
+#include "embed/picture_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "core/rules.h"
 #include "draw/draw_list.h"
 
-namespace vz::web {
+namespace vz::embed {
 
 int PictureStore::Needs(const World& laidOut, Picture pic, int twipsPerPixel, double ratio)
 {
@@ -61,4 +61,4 @@ const draw::Pixels* PictureStore::At(Picture pic, int scale) const
     return file.bytes.empty() ? nullptr : &file;
 }
 
-}  // namespace vz::web
+}  // namespace vz::embed

@@ -2,7 +2,7 @@
 // What the page keeps of a trace: the whole of it gives back every byte,
 // the last lines stay few however long the game, and the digest is the
 // whole trace's.
-#include "web/trace_keeper.h"
+#include "embed/trace_keeper.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "session/session.h"
 #include "support/files.h"
 
-namespace vz::web {
+namespace vz::embed {
 namespace {
 
 std::uint64_t Fnv(std::string_view text)
@@ -92,4 +92,4 @@ TEST(TraceKeeper, LinesOfOtherShapesAreKeptWhole)
 }
 
 }  // namespace
-}  // namespace vz::web
+}  // namespace vz::embed

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "web/page_frame.h"
+#include "embed/screen.h"
 
 #include <algorithm>
 
-namespace vz::web {
+namespace vz::embed {
 
-PageFrame::PageFrame(const PictureStore& pictures, LabelInk ink)
+Screen::Screen(const PictureStore& pictures, LabelInk ink)
     : pictures_(pictures),
       raster_([this](Picture pic, int scale) { return pictures_.At(pic, scale); },
               [this](const draw::DrawItem& label) { return LabelCoverage(label); }),
@@ -13,13 +13,13 @@ PageFrame::PageFrame(const PictureStore& pictures, LabelInk ink)
 {
 }
 
-void PageFrame::Forget()
+void Screen::Forget()
 {
     raster_.Forget();
     whole_ = true;
 }
 
-void PageFrame::Show(const draw::DrawList& shown, const draw::DrawList& next, bool whole)
+void Screen::Show(const draw::DrawList& shown, const draw::DrawList& next, bool whole)
 {
     if (whole || whole_) {
         whole_ = true;
@@ -46,7 +46,7 @@ void PageFrame::Show(const draw::DrawList& shown, const draw::DrawList& next, bo
             damage_.Add(r);
 }
 
-const std::vector<draw::DeviceRect>& PageFrame::Paint(const draw::DrawList& shown, bool blank)
+const std::vector<draw::DeviceRect>& Screen::Paint(const draw::DrawList& shown, bool blank)
 {
     painted_.clear();
     whole_ = whole_ || blank;
@@ -67,7 +67,7 @@ const std::vector<draw::DeviceRect>& PageFrame::Paint(const draw::DrawList& show
     return painted_;
 }
 
-const std::vector<std::uint8_t>* PageFrame::LabelCoverage(const draw::DrawItem& label)
+const std::vector<std::uint8_t>* Screen::LabelCoverage(const draw::DrawItem& label)
 {
     if (!ink_)
         return nullptr;
@@ -85,4 +85,4 @@ const std::vector<std::uint8_t>* PageFrame::LabelCoverage(const draw::DrawItem& 
     return &k.coverage;
 }
 
-}  // namespace vz::web
+}  // namespace vz::embed

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include "host/command_line.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace vz::host {
+
+namespace {
+
+bool SameFile(const std::optional<std::string>& a, const std::optional<std::string>& b)
+{
+    std::error_code ec;
+    return a && b && (*a == *b || std::filesystem::equivalent(*a, *b, ec));
+}
+
+}  // namespace
+
+std::optional<std::string> FileClash(const CommandLine& cl)
+{
+    if (SameFile(cl.record, cl.play))
+        return "--record would overwrite the recording that --play plays";
+    if (SameFile(cl.trace, cl.play))
+        return "--trace would overwrite the recording that --play plays";
+    if (SameFile(cl.trace, cl.record))
+        return "--trace and --record name the same file";
+    return std::nullopt;
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error,
+                                           const ToolkitOption& toolkit)
+{
+    CommandLine cl;
+    cl.toolkitArgs.push_back(args.empty() ? std::string("vodevevizer") : args[0]);
+    const auto option = [&](std::string_view name, std::string_view what, std::optional<std::string>& slot,
+                            std::size_t& i, std::string_view arg) {
+        std::string value;
+        if (arg.size() > name.size() && arg[name.size()] == '=') {
+            value = std::string(arg.substr(name.size() + 1));
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        }
+        if (value.empty()) {
+            error = "option '" + std::string(name) + "' requires " + std::string(what);
+            return false;
+        }
+        slot = value;
+        return true;
+    };
+    const auto fileOption = [&](std::string_view name, std::optional<std::string>& slot, std::size_t& i,
+                                std::string_view arg) { return option(name, "a file name", slot, i, arg); };
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        const auto is = [&](std::string_view name) {
+            return a == name || (a.starts_with(name) && a.size() > name.size() && a[name.size()] == '=');
+        };
+        if (a == "--") {
+            if (i + 1 < args.size()) {
+                error = "unexpected argument '" + args[i + 1] + "'";
+                return std::nullopt;
+            }
+            break;
+        }
+        if (is("--record")) {
+            if (!fileOption("--record", cl.record, i, a))
+                return std::nullopt;
+        } else if (is("--play")) {
+            if (!fileOption("--play", cl.play, i, a))
+                return std::nullopt;
+        } else if (is("--trace")) {
+            if (!fileOption("--trace", cl.trace, i, a))
+                return std::nullopt;
+        } else if (is("--speed")) {
+            std::optional<std::string> text;
+            if (!option("--speed", "a number from 1 to 64", text, i, a))
+                return std::nullopt;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+            if (ec != std::errc() || end != text->data() + text->size() || n < 1 || n > 64) {
+                error = "option '--speed' requires a number from 1 to 64, not '" + *text + "'";
+                return std::nullopt;
+            }
+            cl.speed = n;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
+        } else if (const int values = toolkit ? toolkit(a) : -1; values >= 0) {
+            cl.toolkitArgs.emplace_back(a);
+            for (int k = 0; k < values; ++k) {
+                if (i + 1 >= args.size()) {
+                    error = "option '" + std::string(a) + "' requires a value";
+                    return std::nullopt;
+                }
+                cl.toolkitArgs.push_back(args[++i]);
+            }
+        } else if (a.starts_with("-")) {
+            error = "unrecognized option '" + std::string(a) + "'";
+            return std::nullopt;
+        } else {
+            error = "unexpected argument '" + std::string(a) + "'";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+}  // namespace vz::host
