@@ -34,25 +34,26 @@ export class Canvas {
     this.#stage = stage;
   }
 
-  #shape = [5490, 11700];  // the game's width and height, as last shown
+  #last = null;  // the frame last shown
 
   // The room the game has in the window, in CSS pixels: all of it below
-  // the bar, less what the touch controls take.
-  room() {
+  // the bar, less what the touch controls take where they show it the
+  // largest (`scale(room)` says how large).
+  room(scale) {
     const page = document.documentElement;
-    const room = { width: page.clientWidth, height: Math.max(0, page.clientHeight - this.#barHeight()) };
-    return this.#controls.room(room.width, room.height, ...this.#shape);
+    return this.#controls.room(page.clientWidth, Math.max(0, page.clientHeight - this.#barHeight()), scale);
   }
 
-  // Places the game area anew on the next frame (see #where).
-  place(f, dpr) {
-    this.#want({ f, dpr, place: true });
+  // Places the game area, as last shown, anew on the next frame (see
+  // #where).
+  place(dpr) {
+    if (this.#last) this.#want({ f: this.#last, dpr, place: true });
   }
 
   // Puts what the game painted by the next frame on the canvas; a frame
   // with nothing new is not asked for.
   present(game, f, dpr) {
-    if (f.width) this.#shape = [f.width, f.height];
+    this.#last = f;
     if (f.painting || this.#wanted || this.#placedWidth !== f.deviceWidth || this.#canvas.height !== f.deviceHeight)
       this.#want({ game, f, dpr });
   }
@@ -73,7 +74,7 @@ export class Canvas {
     this.#image = null;
   }
 
-  // The latest facts win; a paint or a placing asked for stays asked.
+  // The latest frame wins; a paint or a placing asked for stays asked.
   #want(w) {
     const before = this.#wanted;
     this.#wanted = { game: w.game || before?.game || null, f: w.f, dpr: w.dpr, place: !!(w.place || before?.place) };
@@ -100,7 +101,7 @@ export class Canvas {
     const n = game ? game.call('paint', resized ? 1 : 0) : 0;
     const laidOut = (where !== null && this.#move(where)) || resized;
     if (n === 0) return laidOut;
-    const at = game.call('frame'), size = f.deviceWidth * f.deviceHeight * 4, memory = game.memory;
+    const at = game.call('pixels'), size = f.deviceWidth * f.deviceHeight * 4, memory = game.memory;
     const image = this.#image;
     if (!image || image.data.buffer !== memory.buffer || image.data.byteOffset !== at ||
         image.width !== f.deviceWidth || image.height !== f.deviceHeight)
@@ -116,7 +117,7 @@ export class Canvas {
   }
 
   // The game area centred under the bar, on whole device pixels so that
-  // each canvas pixel is one device pixel; `f` the module's facts. Wider
+  // each canvas pixel is one device pixel; `f` the frame shown. Wider
   // than the window, it starts at the left edge and the page scrolls.
   #where(f, dpr) {
     const snap = (v) => Math.round(v * dpr) / dpr;

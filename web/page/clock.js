@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The game's time on the page: its clock, the page's milliseconds, faster
-// while a recording plays back at speed; and the alarm that wakes the game
-// when it asks, never sooner and never by animation frames.
+// The alarm that wakes the game when it asks, never sooner and never by
+// animation frames. The game keeps its own time, faster while a recording
+// replays at speed: every time the page tells it is performance.now().
 export class Clock {
-  speed = 1;  // game milliseconds a real one
-  #base = 0;
-  #real = 0;
+  speed = 1;  // how fast a recording replays: at speed, ticks fall due sooner than a timer fires
   #timer = 0;         // the armed wake-up, if any
   #posted = false;    // a wake-up posted to run at once
   #channel = new MessageChannel();
@@ -18,23 +16,15 @@ export class Clock {
   }
 
   now() {
-    return this.#base + (performance.now() - this.#real) * this.speed;
+    return performance.now();
   }
 
-  // The clock runs on without a jump at its new speed.
-  setSpeed(s) {
-    this.#base = this.now();
-    this.#real = performance.now();
-    this.speed = s;
-  }
-
-  // Rings when `delay` game milliseconds have passed; -1: never, until
-  // set again.
+  // Rings when `delay` milliseconds have passed; -1: never, until set
+  // again.
   wakeIn(delay) {
     this.stop();
     if (delay < 0) return;
-    // At speed, a tick falls due sooner than a timer can fire.
-    if (delay === 0 || (this.speed > 1 && delay / this.speed < 4)) {
+    if (delay === 0 || (this.speed > 1 && delay < 4)) {
       // At once, without the browser's minimum delay for chained timers.
       if (!this.#posted) {
         this.#posted = true;
@@ -42,7 +32,7 @@ export class Clock {
       }
       return;
     }
-    this.#timer = setTimeout(() => this.#wake(), delay / this.speed);
+    this.#timer = setTimeout(() => this.#wake(), delay);
   }
 
   stop() {

@@ -2,51 +2,102 @@
 // The WebAssembly module's doors (web/exports.cpp), as the page calls
 // them. A door that throws (a trap, or the module's own abort) leaves the
 // module in no state to be called again: the game has failed, the page is
-// told once, and every later call throws FAILED without reaching it.
+// told once, and every later call throws FAILED without reaching it. What
+// a call made happen comes back as events, handed on in order once it
+// returns.
 
 export const FAILED = Symbol('the game has failed');
-export const COMMAND = { start: 0, newGame: 1, exit: 2 };
+
+// What the page uses of the module's table, by name: a module without one
+// of them is not this page's, and the page says so at once.
+const USES = {
+  actions: ['left', 'right', 'fire', 'pause', 'start', 'faster', 'slower'],
+  commands: ['start', 'newGame', 'exit'],
+  leans: ['tilt', 'stick'],
+  keepTrace: ['none', 'last', 'all'],
+};
+const EVENTS = {
+  shown: ['width', 'height', 'deviceWidth', 'deviceHeight', 'stage', 'start', 'resting', 'ticks', 'paint'],
+  notice: ['text'],
+  noticeClosed: [],
+  handedOver: [],
+  closed: [],
+  speed: ['speed'],
+};
+const VALUES = ['pictures', 'scales', 'fewestTwips', 'mostTwips', 'sidePixels', 'speeds'];
+
+// The names of `USES`, `EVENTS` and `VALUES` that `table` lacks.
+export function lacking(table) {
+  const missing = [];
+  for (const [group, names] of Object.entries(USES))
+    for (const name of names) if (typeof table[group]?.[name] !== 'number') missing.push(`${group}.${name}`);
+  for (const [name, fields] of Object.entries(EVENTS)) {
+    const has = table.events?.[name];
+    if (!Array.isArray(has)) missing.push(`events.${name}`);
+    else for (const field of fields) if (!has.includes(field)) missing.push(`events.${name}.${field}`);
+  }
+  for (const name of VALUES) if (table[name] === undefined) missing.push(name);
+  return missing;
+}
 
 export class Game {
   #M;
   #onFail;
+  #onEvent;
+  #events = [];      // taken from the module, not yet handed on
+  #handing = false;  // handing them on: a call meanwhile queues its own after them
   failure = null;  // why the module failed, once it has
   held = false;    // the module holds a game (a refused recording leaves none)
+  table;           // what the page and the game share, as the module says it
 
-  // What the page and the game agree on, as the module says it.
-  keys = {};
-  pictures = [];
-  scales = 3;
-  fewestTwips = 15;
-  mostTwips = 60;
-  sidePixels = 8;  // the frame's width beyond the client area's
-
-  constructor(M, onFail) {
+  // `onEvent(e)` hears each event; `onFail(e)` once, why the module failed.
+  constructor(M, onFail, onEvent) {
     this.#M = M;
     this.#onFail = onFail;
-    const at = this.call('constants') >> 2;
-    const [left, up, right, space, pictures, scales, fewest, most, side] = M.HEAP32.subarray(at, at + 9);
-    this.keys = { ArrowLeft: left, ArrowUp: up, ArrowRight: right, ' ': space, Spacebar: space };
-    this.pictures = Array.from({ length: pictures }, (_, i) => this.text('picture_name', i));
-    this.scales = scales;
-    this.fewestTwips = fewest;
-    this.mostTwips = most;
-    this.sidePixels = side;
+    this.#onEvent = onEvent;
+    this.table = JSON.parse(this.text('table'));
+    const missing = lacking(this.table);
+    if (missing.length) throw new Error(`the game's module does not say ${missing.join(', ')}`);
   }
 
   get memory() {
     return this.#M.HEAPU8;
   }
 
-  // Calls the door vz_`name`.
+  // Calls the door vz_`name`, then hands on the events it queued.
   call(name, ...args) {
     if (this.failure) throw FAILED;
+    let r;
     try {
-      return this.#M[`_vz_${name}`](...args);
+      r = this.#M[`_vz_${name}`](...args);
     } catch (e) {
       this.fail(e);
       throw FAILED;
     }
+    this.#handOn();
+    return r;
+  }
+
+  #handOn() {
+    const queued = this.#M.events;
+    if (queued?.length) this.#events.push(...queued.splice(0));
+    if (this.#handing) return;
+    this.#handing = true;
+    try {
+      while (this.#events.length && !this.failure) this.#onEvent(this.#events.shift());
+    } finally {
+      this.#handing = false;
+    }
+  }
+
+  // An action of the table's pressed or let go.
+  act(action, down, stamp, now) {
+    return this.call('act', this.table.actions[action], down ? 1 : 0, stamp, now);
+  }
+
+  // The game as scripts may ask for it (see vz_state).
+  state() {
+    return JSON.parse(this.text('state'));
   }
 
   // A door's text.
@@ -62,23 +113,19 @@ export class Game {
     this.#onFail(e);
   }
 
-  // What the page shows around the frame (see vz_facts).
-  facts() {
-    const at = this.call('facts') >> 2;
-    const f = this.#M.HEAP32.subarray(at, at + 19);
-    return {
-      width: f[0], height: f[1], deviceWidth: f[2], deviceHeight: f[3],
-      startShown: f[4] !== 0, start: { left: f[5], top: f[6], width: f[7], height: f[8] },
-      closed: f[9] !== 0, replaying: f[10] !== 0, resting: f[11] !== 0, loaded: f[12] !== 0,
-      stage: `rgb(${f[13]}, ${f[14]}, ${f[15]})`, noticeUp: f[16] !== 0, inPlay: f[17] !== 0, painting: f[18] !== 0,
-    };
-  }
-
-  // A new game, live (`play` null) or playing {text, name} back; false,
-  // and error() says why, when the recording cannot be played.
-  begin(play, keepTrace, closeAfter) {
+  // A new game, live (`play` null) or playing {text, name} back `speed`
+  // times as fast, keeping `keepTrace` (a name of the table's) of its
+  // trace; false, and error() says why, when the recording cannot be
+  // played.
+  begin(play, keepTrace, closeAfter, speed) {
+    // Checked before the game it replaces goes: the module keeps a game whole.
+    if (play && !this.#withText(play.text, (text) => this.#withText(play.name, (name) => this.call('check', text, name)))) {
+      this.held = false;
+      return false;
+    }
+    const keep = this.table.keepTrace[keepTrace];
     const ok = this.#withText(play ? play.text : null, (text) => this.#withText(play ? play.name : null,
-      (name) => this.call('new', text, name, keepTrace, closeAfter)));
+      (name) => this.call('new', text, name, keep, closeAfter, speed)));
     this.held = !!ok;
     return this.held;
   }

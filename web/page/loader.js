@@ -19,7 +19,7 @@ export class Loader {
   }
 
   #index(name) {
-    return this.#game.pictures.indexOf(name);
+    return this.#game.table.pictures.indexOf(name);
   }
 
   // Every picture the game needs at `t` twips a pixel and `ratio`: {pic,
@@ -27,10 +27,11 @@ export class Loader {
   // that one alone.
   needed(t, ratio, only = null) {
     const game = this.#game, list = [];
-    for (let pic = 0; pic < game.pictures.length; pic++) {
+    const { pictures, scales } = game.table;
+    for (let pic = 0; pic < pictures.length; pic++) {
       if (only ? pic !== this.#index(only) : pic === this.#index('howtoplay') && !this.howToPlay.wanted) continue;
       const needs = game.call('needs', pic, t, ratio);
-      for (let scale = 1; scale <= game.scales; scale++)
+      for (let scale = 1; scale <= scales; scale++)
         if (needs & (1 << (scale - 1))) list.push({ pic, scale });
     }
     const title = this.#index('title');
@@ -43,13 +44,13 @@ export class Loader {
   async load(list, still = () => true) {
     const game = this.#game;
     await Promise.all(list.map(async ({ pic, scale }) => {
-      const p = await this.#files.picture(game.pictures[pic], scale);
+      const p = await this.#files.picture(game.table.pictures[pic], scale);
       if (pic === this.#index('player') && !this.#iconShown) this.#showIcon(p);
       if (still() && game.held) game.givePicture(pic, scale, p);
     }));
     // The game keeps its own copy: the files' pixels (tens of megabytes at
     // 3x) need not stay.
-    for (const { pic, scale } of list) this.#files.forget(game.pictures[pic], scale);
+    for (const { pic, scale } of list) this.#files.forget(game.table.pictures[pic], scale);
   }
 
   // The how-to-play sheet at the view `t` and `ratio`, fetched once; a

@@ -10,7 +10,7 @@ import { Clock } from './clock.js';
 import { Frames } from './frames.js';
 import { fullScreenSwitch } from './fullscreen.js';
 import { guarded } from './guard.js';
-import { COMMAND, FAILED, Game } from './game.js';
+import { FAILED, Game } from './game.js';
 import { Inputs } from './inputs.js';
 import { Keeper } from './keeper.js';
 import { Loader } from './loader.js';
@@ -36,8 +36,8 @@ const ui = {
   save: $('save'), open: $('open'), openFile: $('open-file'), message: $('message'),
   loading: $('loading'), score: $('score'),
   warnings: $('warnings'), warningList: $('warning-list'), warningsOk: $('warnings-ok'),
-  replay: $('replay'), progress: $('replay-progress'), where: $('replay-where'),
-  speeds: [...document.querySelectorAll('#replay-speeds button')], stop: $('take-over'),
+  replay: $('replay'), progress: $('replay-progress'), where: $('replay-where'), speeds: $('replay-speeds'),
+  stop: $('take-over'),
 };
 const options = new Options(location.search);
 const ready = new Ready();
@@ -56,14 +56,14 @@ const warn = (html) => messages.warn(html);
 const frames = new Frames(guard);
 const live = () => (session.failed ? null : session.game);
 const menu = new Menu(ui, guard(() => session.lostFocus()),
-  guard((item) => session.command(item === ui.exit ? COMMAND.exit : COMMAND.newGame)), keyboardBack);
-const pressStart = guard(() => session.command(COMMAND.start));
+  guard((item) => session.command(item === ui.exit ? 'exit' : 'newGame')), keyboardBack);
+const pressStart = guard(() => session.command('start'));
 const notice = new Notice($('notice'), $('notice-text'), $('notice-ok'), guard(() => session.finishNotice()));
 const inputs = new Inputs(document.body, {
-  game: live, open: () => session.open, noticeUp: () => notice.isOpen, menu, start: ui.start, area: ui.area,
-  pressStart, finishNotice: () => session.finishNotice(), tell: (...args) => session.tell(...args),
-  lostFocus: () => session.lostFocus(), say: (text) => messages.sayAWhile(text), refit: () => refit(),
-  guard,
+  game: live, noticeUp: () => notice.isOpen, menu, start: ui.start, area: ui.area, pressStart,
+  act: (action, down, stamp) => session.act(action, down, stamp), lean: (kind, value) => session.lean(kind, value),
+  lostFocus: () => session.lostFocus(), hidden: () => session.hidden(), say: (text) => messages.sayAWhile(text),
+  refit: () => refit(), guard,
 });
 fullScreenSwitch($('fullscreen'));
 const canvas = new Canvas(ui.canvas, ui.area, ui.bar, ui.stage, frames, inputs.touch);
@@ -74,7 +74,7 @@ const keeper = new Keeper(() => (session.game?.held && !session.failed ? session
 const clock = new Clock(guard(() => session.wake()));
 const replayBar = new ReplayBar(ui, {
   text: (key, write) => frames.text(key, write),
-  speed: guard((s) => session.speed(s)),
+  speed: guard((s) => session.tell('speed', s)),
   stop: guard(() => session.takeOver()),
 });
 const screen = new Screen(ui, canvas, menu, frames);
@@ -91,7 +91,7 @@ const stirred = guard(wantHowToPlay);
 for (const type of STIR) addEventListener(type, stirred, { capture: true, passive: true });
 
 const session = new Session({
-  options, ui, messages, menu, notice, replayBar, keeper, loader, view, canvas, screen, clock, ready, inputs,
+  options, ui, messages, menu, notice, replayBar, keeper, loader, view, canvas, frames, screen, clock, ready, inputs,
   keyboardBack, wantHowToPlay,
 });
 
@@ -173,21 +173,23 @@ window.vodevevizer = scripting({
 });
 
 async function main() {
+  // The title sheet comes beside the module: the first view shows it.
+  pictures.prefetch('title', window.devicePixelRatio || 1);
   for (const problem of options.problems) warn(problem);
   const recorded = options.play ? Recordings.fetch(options.play) : Share.opened(location.hash);
   recorded?.catch(() => {});  // told once the game has loaded
-  let M;
+  let game;
   try {
-    M = await createVodevevizer({ drawCaption, onAbort: (what) => session.fail(new Error(`Aborted(${what})`)) });
+    const M = await createVodevevizer({ drawCaption, onAbort: (what) => session.fail(new Error(`Aborted(${what})`)) });
+    game = new Game(M, (e) => session.fail(e), guard((e) => session.event(e)));
   } catch (e) {
+    if (e === FAILED) return;  // the page has said so
     ui.loading.hidden = true;
     messages.say(`The game could not start: ${e.message || e}.`, [{ text: 'Try again', href: location.href }]);
     ready.break(e);
     return;
   }
-  const game = new Game(M, (e) => session.fail(e));
   session.loaded(game);
-  inputs.codes = game.keys;
   loader.game = view.game = game;
   ui.save.disabled = ui.open.disabled = false;
   watchDensity();

@@ -48,6 +48,29 @@ export class Messages {
     setTimeout(() => { if (this.text.startsWith(text)) this.say(''); }, 8000);
   }
 
+  // The game has stopped, for `failed`: the module failed, or the page
+  // itself. `save()` saves the recording as last copied.
+  stopped(failed, save) {
+    const what = failed instanceof WebAssembly.RuntimeError || /^Aborted/.test(failed?.message || '')
+      ? 'the game\'s module failed' : 'the page met an error';
+    this.say(`The game has stopped: ${what} (${failed?.message || failed}).`, [
+      { text: 'Save the recording', act: save },
+      { text: 'Load the page again', href: location.href },
+    ]);
+  }
+
+  // A recording cannot be played, and `why`; a live game can, with the
+  // address's other options. `saveBefore()`, if given, saves the game it
+  // was to replace.
+  refused(why, saveBefore) {
+    const live = new URLSearchParams(location.search);
+    live.delete('play');
+    live.delete('speed');
+    const links = [{ text: 'Play a game', href: `${location.pathname}?${live}` }];
+    if (saveBefore) links.push({ text: 'Save the game before it', act: saveBefore });
+    this.say(`This recording cannot be played: ${why}.`, links);
+  }
+
   // A warning about what the address asked, in HTML the page wrote.
   warn(html) {
     const item = document.createElement('li');

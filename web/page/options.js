@@ -26,7 +26,7 @@ export class Options {
   speed = 1;       // game milliseconds a real one, for a recording
   ticks = -1;      // the game closes after this many ticks; -1 never
   pixel = 0;       // twips a pixel asked for; 0 to fit the page
-  trace = null;    // 0, 1 or 2 (see above); null for the default
+  trace = null;    // 'none', 'last' or 'all' (see above); null for the default
   problems = [];   // what could not be used, in words (HTML)
 
   constructor(search) {
@@ -69,7 +69,7 @@ export class Options {
         break;
       }
       case 'trace': {
-        const keep = { '': 1, 1: 1, last: 1, all: 2, 0: 0 }[value];
+        const keep = { '': 'last', 1: 'last', last: 'last', all: 'all', 0: 'none' }[value];
         if (keep !== undefined) this.trace = keep;
         else this.#problem(name, value, 'the trace is kept as 0 (none), 1 or last (the last lines), or all', 'the trace is kept as by default');
         break;
@@ -79,7 +79,7 @@ export class Options {
 
   // What is kept of the trace of a game, live or played back.
   keepTrace(replaying) {
-    return this.trace ?? (replaying ? 1 : 0);
+    return this.trace ?? (replaying ? 'last' : 'none');
   }
 
   // Told to the player: the option and its value, what is allowed, and what

@@ -15,6 +15,7 @@ const layout = typeof PICTURE_LAYOUT === 'object' ? Promise.resolve(PICTURE_LAYO
 
 export class Pictures {
   #decoded = new Map();  // packed file -> the promise of its pixels
+  #fetched = new Map();  // packed file -> the promise of its bytes, fetched before they were asked for
 
   // A picture's exact pixels at a scale: {width, height, rgba}.
   async picture(name, scale) {
@@ -45,17 +46,39 @@ export class Pictures {
   }
 
   #file(file) {
-    if (!this.#decoded.has(file)) this.#decoded.set(file, decode(file));
+    if (!this.#decoded.has(file)) {
+      const bytes = this.#fetched.get(file) ?? fetchFile(file);
+      this.#fetched.delete(file);
+      this.#decoded.set(file, bytes.then(decode));
+    }
     return this.#decoded.get(file);
+  }
+
+  // Starts fetching a picture's file for a density of `ratio` before the
+  // game says which it needs: the first view's, while the module loads. A
+  // wrong guess costs a file, never a picture.
+  async prefetch(name, ratio) {
+    const scales = Object.keys((await layout)[name] || {}).map(Number);
+    if (!scales.length) return;
+    const { file } = await this.#where(name, Math.min(Math.max(...scales), Math.ceil(ratio)));
+    if (this.#decoded.has(file) || this.#fetched.has(file)) return;
+    const bytes = fetchFile(file);
+    bytes.catch(() => {});  // told if it is asked for
+    this.#fetched.set(file, bytes);
   }
 }
 
-// A packed file's pixels: its RGB (its alpha is always 255).
-async function decode(file) {
+// A packed file's bytes.
+async function fetchFile(file) {
   const url = `pictures/${file}`;
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-  const bitmap = await createImageBitmap(await response.blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+  return response.blob();
+}
+
+// A packed file's pixels: its RGB (its alpha is always 255).
+async function decode(blob) {
+  const bitmap = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
   const { width, height } = bitmap;
   const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
   c.drawImage(bitmap, 0, 0);

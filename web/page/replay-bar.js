@@ -15,25 +15,46 @@ export class ReplayBar {
   #shownAt = -Infinity;
   #shown = '';
   #text;
+  #speed;
+  #speeds = [];  // the speed buttons, each with data-speed
 
   // `ui`: the bar `replay`, its `progress` bar, the text `where`, the
-  // `speeds` buttons (each with data-speed) and the `stop` button.
-  // `speed(s)` and `stop()` are called when the player asks; `text(key,
-  // write)` writes a text into the page when the page next changes.
+  // `speeds` group (its buttons are the game's speeds) and the `stop`
+  // button. `speed(s)` and `stop()` are called when the player asks;
+  // `text(key, write)` writes a text into the page when the page next
+  // changes.
   constructor(ui, { speed, stop, text }) {
     this.#ui = ui;
     this.#text = text;
-    for (const b of [...ui.speeds, ui.stop]) b.addEventListener('mousedown', (e) => e.preventDefault());
-    for (const b of ui.speeds) b.addEventListener('click', () => speed(Number(b.dataset.speed)));
+    this.#speed = speed;
+    ui.stop.addEventListener('mousedown', (e) => e.preventDefault());
     ui.stop.addEventListener('click', () => stop());
+  }
+
+  // A button for each of the game's `speeds`.
+  #makeSpeeds(speeds) {
+    if (this.#speeds.length) return;
+    this.#speeds = speeds.map((s) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.dataset.speed = String(s);
+      b.textContent = `\u00d7${s}`;
+      b.setAttribute('aria-label', s === 1 ? 'As fast as it was played' : `${s} times as fast`);
+      b.addEventListener('mousedown', (e) => e.preventDefault());
+      b.addEventListener('click', () => this.#speed(s));
+      return b;
+    });
+    this.#ui.speeds.append(...this.#speeds);
   }
 
   get shown() {
     return !this.#ui.replay.hidden;
   }
 
-  // A recording of `length` ticks (-1: it does not say) begins, at `speed`.
-  show(name, length, speed) {
+  // A recording of `length` ticks (-1: it does not say) begins, at `speed`
+  // of the game's `speeds`.
+  show(name, length, speed, speeds) {
+    this.#makeSpeeds(speeds);
     this.#length = length;
     this.#ui.replay.title = `Playing back ${name}`;
     this.#ui.progress.max = Math.max(1, length);
@@ -48,7 +69,7 @@ export class ReplayBar {
   }
 
   speed(s) {
-    for (const b of this.#ui.speeds) b.setAttribute('aria-pressed', String(Number(b.dataset.speed) === s));
+    for (const b of this.#speeds) b.setAttribute('aria-pressed', String(Number(b.dataset.speed) === s));
   }
 
   // The recording has come to `tick`; said a few times a second at most,

@@ -31,23 +31,22 @@ export class Screen {
     this.#resting = true;
   }
 
-  // The game shows `f` (its facts); `open`, whether it is loaded and not
-  // closed.
-  sync(f, open) {
+  // The game shows `f` (its frame); `open`, whether it is loaded and not
+  // closed; `live`, whether the player plays it (no recording replays).
+  sync(f, open, live) {
     const ui = this.#ui;
     this.#canvas.stage(f.stage);
     if (ui.area.hidden) ui.area.hidden = false;
     if (!ui.loading.hidden) ui.loading.hidden = true;
-    this.#syncControls(f, open);
+    this.#syncControls(f, open, live);
   }
 
   // What the player can use looks so: Start and "Start New Game" wait while
   // a recording plays, and nothing but the recording's saving acts once the
   // game has ended.
-  #syncControls(f, open) {
+  #syncControls(f, open, live) {
     const ui = this.#ui;
-    const live = open && !f.replaying;
-    const s = f.start;
+    const s = f.start || { left: 0, top: 0, width: 0, height: 0 };
     const key = `${f.startShown} ${s.left} ${s.top} ${s.width} ${s.height} ${live} ${open}`;
     if (this.#controls === key) return;
     this.#controls = key;

@@ -7,11 +7,12 @@
 //   ready()                  the promise of the game being played
 //   ask(fromModule, else)    the module's answer if it can be asked, else else()
 //   game()                   the module's doors
-//   keeper, shown, view, canvas, pictures, share
+//   keeper, shown ({ticks}), view, canvas, pictures, share
 //   notice()                 the notice box's text while it is up, or null
 //   failed()                 why the page stopped, or null
 //   play(text, name)         plays a recording's text back
 export function scripting(page) {
+  let last = null;  // the game's state as last asked, for once the module has failed
   const api = {
     get ready() { return page.ready(); },
     // The trace lines kept, as the replay tool prints them.
@@ -26,18 +27,18 @@ export function scripting(page) {
     ticks: () => page.ask((game) => game.call('ticks'), () => page.shown.ticks),
     caption: () => page.ask((game) => game.text('caption'), () => ''),
     state: () => {
-      const f = page.ask((game) => game.facts(), () => page.shown.state), failed = !!page.failed();
-      if (!f) return failed ? { failed, loaded: false, playing: false } : null;
+      const s = page.ask((game) => (last = game.state()), () => last), failed = !!page.failed();
+      if (!s) return failed ? { failed, loaded: false, playing: false } : null;
       return {
-        loaded: f.loaded && !failed, closed: f.closed, playing: f.replaying && !failed, resting: f.resting,
-        startShown: f.startShown, inPlay: f.inPlay, failed, notice: page.notice(),
-        twipsPerPixel: page.view.twips, ratio: page.view.ratio, width: f.width, height: f.height,
+        loaded: s.loaded && !failed, closed: s.closed, playing: s.replaying && !failed, resting: s.resting,
+        startShown: s.startShown, inPlay: s.inPlay, paused: s.paused, speed: s.speed, failed, notice: page.notice(),
+        twipsPerPixel: page.view.twips, ratio: page.view.ratio, width: s.width, height: s.height,
       };
     },
     firstFrame: () => page.canvas.firstFrame,
     // A picture's pixels as the page reads them, by name and scale:
     // {width, height, rgba}.
-    decodePicture: (pic, scale) => page.pictures.picture(typeof pic === 'number' ? page.game().pictures[pic] : pic, scale),
+    decodePicture: (pic, scale) => page.pictures.picture(typeof pic === 'number' ? page.game().table.pictures[pic] : pic, scale),
     // Plays a recording's text back, as opening its file does; the promise
     // is broken, with the reason, when the recording cannot be played.
     play: (text, name = 'recording.rec') => page.play(text, name),

@@ -1,25 +1,30 @@
 // SPDX-License-Identifier: MIT
 // A game on the page, from its loading to its end: it wakes the game when
 // it asks to be woken, tells it of the inputs, the commands and the notice
-// box closed, and shows what it paints. A newer game makes an older one's
-// loading stand down; a failure, the module's or the page's, stops it all.
-import { COMMAND, FAILED } from './game.js';
-import { Keeper } from './keeper.js';
+// box closed, and shows what the game says happened (its events). A newer
+// game makes an older one's loading stand down; a failure, the module's
+// or the page's, stops it all.
+import { FAILED } from './game.js';
 import { guarded } from './guard.js';
+import { Keeper } from './keeper.js';
 import { Recordings } from './recordings.js';
 
 export class Session {
   game = null;       // the module's doors, once it has loaded
   failed = null;     // why the page stopped, once it has
   open = false;      // the game is loaded and not closed
+  #loaded = false;   // the game is loaded
+  #replaying = false;  // a recording replays, until it hands over
   #playing = null;   // what the game plays: null live, or a recording {text, name}
   #generation = 0;   // of begin()
+  #last = null;      // the last frame shown
   #deps;
-  shown = { state: null, ticks: 0, width: 0, deviceWidth: 0 };
+  shown = { ticks: 0, width: 0, deviceWidth: 0 };
 
-  // `deps`: options, ui ({loading, area}), messages, menu, notice, replayBar,
-  // keeper, loader, view, canvas, screen, clock, ready, inputs, and
-  // `keyboardBack()`, which gives the keyboard back to the game.
+  // `deps`: options, ui ({loading, start, newGame, exit}), messages, menu,
+  // notice, replayBar, keeper, loader, view, canvas, frames, screen, clock,
+  // ready, inputs, `keyboardBack()`, which gives the keyboard back to the game,
+  // and `wantHowToPlay()`.
   constructor(deps) {
     this.#deps = deps;
   }
@@ -33,47 +38,67 @@ export class Session {
     this.game = game;
   }
 
-  // --- showing --------------------------------------------------------------
+  // --- what the game says happened ------------------------------------------
 
-  // Shows what the game shows now.
-  show() {
-    const { view, canvas, screen, keeper, replayBar, ready, notice } = this.#deps;
+  event(e) {
+    const { notice, inputs, replayBar, clock } = this.#deps;
+    switch (e.type) {
+      case 'shown': this.#shown(e); break;
+      case 'notice':
+        inputs.forget();  // the game let go of every key
+        notice.show(e.text);
+        break;
+      case 'noticeClosed': notice.close(); break;  // a recording's, or a pad's button
+      case 'handedOver':
+        this.#replaying = false;
+        replayBar.hide();
+        this.#sync();
+        break;
+      case 'closed': this.#closed(e.ticks); break;
+      case 'speed':
+        clock.speed = e.speed;
+        replayBar.speed(e.speed);
+        break;
+      default: break;  // nothing the page shows
+    }
+  }
+
+  // A new frame, shown on the next display frame, and the page around it.
+  #shown(e) {
+    const { view, canvas, screen, keeper, replayBar, ready, frames } = this.#deps;
     const game = this.game, shown = this.shown;
-    let f = game.facts();
-    if (view.shrink(f)) {
-      f = game.facts();
+    const f = { ...e, painting: e.paint, stage: `rgb(${e.stage.join(', ')})`, startShown: !!e.start };
+    shown.ticks = e.ticks;
+    if (view.shrink(f)) {  // drawn coarser at once: its frame comes next
       this.refit();
+      return;
     }
+    this.#last = f;
     canvas.present(game, f, view.ratio);
-    if (f.noticeUp && !notice.isOpen) this.#showNotice(game.text('notice'));
-    else if (!f.noticeUp && notice.isOpen) notice.close();  // a recording's, closed by the game
-    if (f.closed) this.#closed();
-    else if (!f.replaying && replayBar.shown) {  // the recording ran out: the player takes over
-      this.#deps.clock.setSpeed(1);
-      replayBar.hide();
-    }
-    screen.sync(f, this.open);
+    this.#sync();
     const now = performance.now();
-    shown.ticks = game.call('ticks');
-    shown.state = f;
     if (this.open && !f.resting) keeper.tick(now);
     screen.tellScore(f, now, () => game.text('caption'));
-    replayBar.update(shown.ticks, now);
-    if (f.loaded && (f.deviceWidth !== shown.deviceWidth || f.width !== shown.width)) {
+    replayBar.update(e.ticks, now);
+    if (f.deviceWidth !== shown.deviceWidth || f.width !== shown.width) {
       shown.deviceWidth = f.deviceWidth;
       shown.width = f.width;
-      if (view.stale()) this.refit();  // the rules widened the game
+      if (this.#loaded && view.stale()) this.refit();  // the rules widened the game
     }
-    ready.shown(f.loaded);
-    return f;
+    // Kept once the frame is on the screen, the page placed around it.
+    if (this.#loaded) frames.next('ready', () => ready.shown(true));
+  }
+
+  #sync() {
+    if (this.#last) this.#deps.screen.sync(this.#last, this.open, this.open && !this.#replaying);
   }
 
   // The window resized, zoomed or turned, the bar grown, or the game
   // widened: the game refits at the new density.
   refit() {
-    if (this.failed || !this.game || !this.game.held || !this.game.facts().loaded) return undefined;
+    if (this.failed || !this.game?.held || !this.#loaded) return undefined;
     const mine = this.#generation;
-    const refitted = this.#deps.view.refit(() => this.show(), () => mine === this.#generation && !this.failed);
+    const refitted = this.#deps.view.refit(() => mine === this.#generation && !this.failed);
     refitted.catch((e) => this.fail(e));
     return refitted;
   }
@@ -87,78 +112,75 @@ export class Session {
   wake() {
     if (!this.open) return;
     if ((window.devicePixelRatio || 1) !== this.#deps.view.ratio) this.refit();  // not every browser tells
-    const delay = this.game.call('wake', this.#deps.clock.now());
-    this.show();
-    this.#wakeIn(delay);
-  }
-
-  // After the page told the game of something: show it, and sleep as long
-  // as the game says.
-  #after(delay) {
-    this.show();
-    this.#wakeIn(delay);
+    this.#wakeIn(this.game.call('wake', this.#deps.clock.now()));
+    // A recording comes on at rest too, where nothing new shows.
+    if (this.#replaying) this.#deps.replayBar.update(this.game.call('ticks'));
   }
 
   // --- input ----------------------------------------------------------------
 
-  // Tells the game of an input through vz_`entry`, shows it, and keeps the
-  // recording's copy fresh.
+  // Tells the game of something through vz_`entry`, sleeps as long as the
+  // game then says, and keeps the recording's copy fresh.
   tell(entry, ...args) {
-    this.#after(this.game.call(entry, ...args, this.#deps.clock.now()));
+    if (this.failed || !this.game?.held) return;
+    this.#wakeIn(this.game.call(entry, ...args, this.#deps.clock.now()));
     this.#deps.keeper.input();
+  }
+
+  // An action of the table's (see Game.act), pressed or let go.
+  act(action, down, stamp) {
+    if (this.failed || !this.game?.held) return;
+    this.#wakeIn(this.game.act(action, down, stamp, this.#deps.clock.now()));
+    this.#deps.keeper.input();
+  }
+
+  // A lean of the table's: 'tilt' or 'stick'.
+  lean(kind, value) {
+    if (this.game) this.tell('lean', this.game.table.leans[kind], value);
   }
 
   // Keys held when the page loses the keyboard are let go.
   lostFocus() {
     this.#deps.inputs.forget();
-    if (this.game && this.open) this.#after(this.game.call('focus_lost', this.#deps.clock.now()));
+    this.tell('focus_lost');
   }
 
+  // The page can no longer be seen: the game lets go of the keys, and
+  // pauses a game in play.
+  hidden() {
+    this.#deps.inputs.forget();
+    this.tell('hidden');
+  }
+
+  // A command of the table's: 'start', 'newGame' or 'exit'.
   async command(what) {
     const { loader } = this.#deps;
-    if (what === COMMAND.start && !loader.howToPlay.done) {
+    if (what === 'start' && !loader.howToPlay.done) {
       await this.#deps.wantHowToPlay();
       loader.howToPlay.done = true;
     }
-    if (!this.game || !this.open) return;
-    this.tell('command', what);
+    if (this.game) this.tell('command', this.game.table.commands[what]);
   }
 
-  // A recording played back at `s` times its speed.
+  // A recording replayed at `s` times its speed.
   speed(s) {
-    if (!this.open) return;
-    const { clock, replayBar } = this.#deps;
-    clock.setSpeed(s);
-    replayBar.speed(s);
-    this.#wakeIn(this.game.call('next_wake', clock.now()));
+    this.tell('speed', s);
   }
 
   // The player stops the recording and plays on from its tick.
   takeOver() {
-    if (!this.open || !this.game.facts().replaying) return;
-    const { clock, replayBar, keeper } = this.#deps;
-    const delay = this.game.call('take_over', clock.now());
-    clock.setSpeed(1);
-    replayBar.hide();
+    this.tell('take_over');
     this.#deps.keyboardBack();
-    this.#after(delay);
-    keeper.now();
+    this.#deps.keeper.now();
   }
 
   // --- the notice box and the end -------------------------------------------
 
-  #showNotice(text) {
-    this.#deps.inputs.forget();
-    this.#deps.notice.show(text);
-  }
-
-  // OK, Escape, or the box closed some other way: the game goes on at once,
-  // before anything else can show the box again or send a key. (A
-  // recording's box the game closes itself, after its delay.)
+  // The player closed the notice box (OK, Escape, or some other way): the
+  // game goes on at once, before anything else can show the box again or
+  // send a key.
   finishNotice() {
-    this.#deps.notice.close();
-    if (this.failed || !this.game || !this.open || !this.game.facts().noticeUp) return;
-    this.#after(this.game.call('notice_closed', this.#deps.clock.now()));
+    this.tell('notice_closed');
     this.#deps.keyboardBack();
   }
 
@@ -168,15 +190,16 @@ export class Session {
     Keeper.save(this.failed ? keeper.text : keeper.now());
   }
 
-  #closed() {
+  #closed(ticks) {
     if (!this.open) return;
     const { clock, menu, replayBar, keeper, messages, options } = this.#deps;
     this.open = false;
     clock.stop();
     menu.close();
     replayBar.hide();
+    this.#sync();
     keeper.now();
-    const how = options.ticks >= 0 ? `The game stopped after ${this.game.call('ticks')} ticks.` : 'The game has ended.';
+    const how = options.ticks >= 0 ? `The game stopped after ${ticks} ticks.` : 'The game has ended.';
     messages.say(how, [
       // The same game again, as the address asks.
       { text: 'Play again', href: location.href, act: this.guard(() => this.begin(this.#playing)) },
@@ -199,14 +222,8 @@ export class Session {
     for (const item of [ui.newGame, ui.exit]) menu.enable(item, false);
     ui.start.disabled = true;
     notice.close();
-    const failed = this.failed;
-    const what = failed instanceof WebAssembly.RuntimeError || /^Aborted/.test(failed?.message || '')
-      ? 'the game\'s module failed' : 'the page met an error';
-    messages.say(`The game has stopped: ${what} (${failed?.message || failed}).`, [
-      { text: 'Save the recording', act: () => this.save() },
-      { text: 'Load the page again', href: location.href },
-    ]);
-    ready.break(failed);
+    messages.stopped(this.failed, () => this.save());
+    ready.break(this.failed);
   }
 
   // --- a game ---------------------------------------------------------------
@@ -230,12 +247,7 @@ export class Session {
   refuse(why, before = '') {
     const { ui, messages, ready } = this.#deps;
     ui.loading.hidden = true;
-    const live = new URLSearchParams(location.search);
-    live.delete('play');
-    live.delete('speed');
-    const links = [{ text: 'Play a game', href: `${location.pathname}?${live}` }];
-    if (/^\d+ /m.test(before)) links.push({ text: 'Save the game before it', act: () => Keeper.save(before) });
-    messages.say(`This recording cannot be played: ${why}.`, links);
+    messages.refused(why, /^\d+ /m.test(before) ? () => Keeper.save(before) : null);
     ready.break(new Error(`This recording cannot be played: ${why}`));
   }
 
@@ -244,8 +256,9 @@ export class Session {
     const { ui, options, clock, notice, menu, replayBar, messages, keeper, view, loader, canvas, screen, ready } = this.#deps;
     const game = this.game, mine = ++this.#generation;
     ready.reset();
-    const before = game.held && this.shown.state?.loaded ? keeper.now() : '';
-    this.open = false;
+    const before = game.held && this.#loaded ? keeper.now() : '';
+    this.open = this.#loaded = false;
+    this.#last = null;
     ready.arm(false);
     clock.stop();
     notice.close();
@@ -253,16 +266,17 @@ export class Session {
     replayBar.hide();
     messages.say('');
     ui.loading.hidden = false;
-    this.shown.state = null;
-    clock.setSpeed(1);
-    if (!game.begin(play, options.keepTrace(!!play), options.ticks)) {
+    const speed = play ? options.speed : 1;
+    if (!game.begin(play, options.keepTrace(!!play), options.ticks, speed)) {
       this.refuse(Recordings.readable(game.error(), play.name), before);
       return;
     }
     this.#playing = play;
+    this.#replaying = !!play;
+    clock.speed = speed;
     keeper.forget();
     screen.reset();
-    Object.assign(this.shown, { width: 0, deviceWidth: 0 });
+    Object.assign(this.shown, { ticks: 0, width: 0, deviceWidth: 0 });
     view.begin();
     if (play) loader.howToPlay.wanted = true;  // its ticks are set: every picture first
     const loading = loader.load(loader.needed(view.twips, view.ratio), () => mine === this.#generation);
@@ -271,16 +285,14 @@ export class Session {
     await loading;
     if (mine !== this.#generation || this.failed) return;
     canvas.forget();
-    if (play) clock.setSpeed(options.speed);
-    const delay = game.call('load', innerWidth, clock.now());
-    this.open = true;
+    // Its first tick runs as it loads: its frame shows on the next display
+    // frame, in the colours the game plays in (a game closed at once, as
+    // it is).
+    this.open = this.#loaded = true;
     ready.arm();
+    if (play) replayBar.show(play.name, game.call('replay_length'), speed, game.table.speeds);
+    this.#wakeIn(game.call('load', innerWidth, clock.now()));
     keeper.now();
-    if (play) replayBar.show(play.name, game.call('replay_length'), clock.speed);
-    // The first frame shows after the first tick, in the colours the game
-    // plays in; a game closed at once shows as it is.
-    if (delay < 0) this.show();
-    this.#wakeIn(delay);
     this.refit();  // the window may have changed while the pictures came
   }
 }

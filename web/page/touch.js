@@ -95,13 +95,13 @@ export class Touch {
 
   // The room the play area has in a page `width` x `height` (below the
   // bar) once the controls have theirs: beside the play area or under it,
-  // whichever shows a play area `wide` x `high` (twips) the larger; beside
-  // on a tie. The whole page while the controls are hidden.
-  room(width, height, wide, high) {
-    let best = null, scale = -1;
+  // whichever shows the play area the larger (`scale(room)` says how large);
+  // beside on a tie. The whole page while the controls are hidden.
+  room(width, height, scale) {
+    let best = null, largest = -1;
     for (const r of this.#rooms(width, height)) {
-      const s = Math.min(r.width / wide, r.height / high);
-      if (s > scale + 1e-9) [best, scale] = [r, s];
+      const s = scale(r);
+      if (s > largest + 1e-9) [best, largest] = [r, s];
     }
     this.layout = best.layout;
     return { width: Math.max(1, best.width), height: Math.max(1, best.height) };

@@ -29,11 +29,11 @@ export class View {
     this.#wanted = '';
   }
 
-  // The view of a new game: its facts at the fewest twips say how large
-  // it is.
+  // The view of a new game: its size at the fewest twips says how large it
+  // is.
   begin() {
     this.ratio = window.devicePixelRatio || 1;
-    this.twips = this.#game.fewestTwips;
+    this.twips = this.#game.table.fewestTwips;
     this.#game.call('view', this.twips, this.ratio);
     this.twips = this.choose(this.ratio, true);
     this.#game.call('view', this.twips, this.ratio);
@@ -46,7 +46,7 @@ export class View {
   // With `tell`, a refused ?pixel is said.
   choose(ratio, tell) {
     const game = this.#game, most = MOST_DEVICE_PIXELS, asked = this.#options.pixel;
-    const f = game.facts();
+    const { sidePixels, mostTwips } = game.table, f = game.state();
     const wide = f.width * this.twips, high = f.height * this.twips;  // the client area in twips, about
     const devicePixels = (t) => Math.ceil((wide / t) * ratio) * Math.ceil((high / t) * ratio);
     if (asked) {
@@ -59,13 +59,16 @@ export class View {
           'of a 4K screen that the page draws at most; the game is drawn to fit the page.');
       }
     }
-    const room = this.#canvas.room();
+    // The game as large as it shows in a room: as its size says once it
+    // has one, else (not loaded yet) as finely as it fits.
+    const room = this.#canvas.room((r) => (wide > 0 && high > 0 ? Math.min(r.width / wide, r.height / high)
+      : 1 / game.call('fit_twips', Math.max(1, r.width), Math.max(1, r.height))));
     let t = game.call('fit_twips', room.width, room.height);
     // A game the rules widened needs more room than it had at first.
     // Stage colour beside a game the rules widened, as much as the game
     // leaves for the window's border when it fits the page.
-    const tooWide = (n) => f.loaded && Math.round(wide / n) + game.sidePixels > room.width;
-    while (t < game.mostTwips && (tooWide(t) || devicePixels(t) > most)) t++;
+    const tooWide = (n) => f.loaded && Math.round(wide / n) + sidePixels > room.width;
+    while (t < mostTwips && (tooWide(t) || devicePixels(t) > most)) t++;
     return t;
   }
 
@@ -84,16 +87,16 @@ export class View {
   }
 
   // Chooses the view again; once the pictures it needs have come, the game
-  // is drawn anew at it and `shown()` shows it. `still()` says whether the
-  // game is still the one this was for. Only the canvas is placed anew
+  // is drawn anew at it (and shows it: an event). `still()` says whether
+  // the game is still the one this was for. Only the canvas is placed anew
   // when the view stays.
-  async refit(shown, still) {
+  async refit(still) {
     const game = this.#game;
     const ratio = window.devicePixelRatio || 1;
     const t = this.choose(ratio, true);
     if (t === this.twips && ratio === this.ratio) {
       this.#wanted = '';
-      this.#canvas.place(game.facts(), this.ratio);
+      this.#canvas.place(this.ratio);
       return;
     }
     const wanted = `${t} ${ratio}`;
@@ -105,6 +108,6 @@ export class View {
     this.twips = t;
     this.ratio = ratio;
     game.call('view', t, ratio);
-    this.#canvas.place(shown(), ratio);
+    this.#canvas.place(ratio);
   }
 }
