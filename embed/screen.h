@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a front end presents on its screen: the draw lists the host shows,
-// drawn into pixels by
-// the raster where they changed, for the page to put on its canvas.
+// drawn into pixels by the raster where they changed.
 #pragma once
 
 #include <cstdint>
