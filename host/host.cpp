@@ -120,7 +120,7 @@ Host::NextWake Host::Wake(TimePoint now)
         }
         return Next();
     }
-    scheduler_.Wake(now_);
+    scheduler_.Wake(now_, speed_);
     return Next();
 }
 
