@@ -47,7 +47,7 @@ function serve(dir) {
   return new Promise((resolve, reject) => {
     server.stdout.on('data', (d) => {
       const m = /on (http:\/\/\S+)/.exec(String(d));
-      if (m) resolve({ url: `${m[1]}/`, stop: () => server.kill() });
+      if (m) resolve({ url: new URL('/', m[1]).href, stop: () => server.kill() });
     });
     server.on('exit', (code) => reject(new Error(`the server for ${dir} exited with ${code}`)));
   });
