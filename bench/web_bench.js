@@ -51,12 +51,16 @@ async function main() {
   const browser = await launchChromium();
   const pid = browser.process().pid;
   try {
-    // First frame and bytes: a new tab for each load.
+    // First frame and bytes: each load a first visit, in a browser context
+    // of its own and past the worker it installs, which would otherwise
+    // answer from its cache (the next load, the how-to-play sheet) with no
+    // bytes on the wire.
     for (const ratio of [1, 2, 3]) {
       const times = [];
       for (let i = 0; i < (ratio === 3 ? 1 : runs + 1); i++) {
-        const page = await Tab.open(browser, { width: 800, height: 900, ratio });
+        const page = await Tab.open(browser, { width: 800, height: 900, ratio, isolated: true });
         await page.page.setCacheEnabled(false);
+        await page.page.setBypassServiceWorker(true);
         // Bytes on the wire, which puppeteer does not tell: the tab's
         // DevTools session's.
         const cdp = await page.cdp();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The browser page in the other engines players use: Firefox ESR (Gecko,
 // over WebDriver BiDi with puppeteer-core) and WebKitGTK (its MiniBrowser,
-// over W3C WebDriver). In each one:
+// over W3C WebDriver with selenium-webdriver; tests/web/support/). In each
+// one:
 //   - every golden recording plays to the replay tool's trace, byte for
 //     byte;
 //   - the canvas, and what the browser shows of it, is the desktop

@@ -11,7 +11,7 @@ const { waitUntil } = require('./wait.js');
 
 // Headless Chromium (VZ_CHROMIUM or Debian's) over a pipe, with a profile
 // of its own that goes with it.
-function launchChromium({ args = [] } = {}) {
+function launchChromium() {
   return puppeteer.launch({
     executablePath: process.env.VZ_CHROMIUM || '/usr/bin/chromium', headless: true, pipe: true, defaultViewport: null,
     // A page that overflows the window shows its scroll bars, as it would to a player.
@@ -23,7 +23,6 @@ function launchChromium({ args = [] } = {}) {
       // The page's timers must run as they would in a tab in front.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
       '--disable-backgrounding-occluded-windows', '--disable-features=CalculateNativeWinOcclusion',
-      ...args,
     ],
   });
 }
