@@ -28,7 +28,7 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 
 const support = require('./support');
-const { Tab, golden, sleep, assertSameTrace, canvasPixels, canvasDiffers, differingPixel, readPng } = support;
+const { Tab, golden, sleep, assertSameTrace, canvasPixels, canvasDiffers, readPng } = support;
 
 const [site, replayTool, qtFrameTool, game] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-web-test-'));
@@ -96,17 +96,7 @@ test('the canvas, and the page on screen, show the desktop window\'s frame pixel
     const what = `${file} after ${n} ticks at ${twips} twips a pixel, ratio ${ratio}`;
     const page = await openPage(`?play=/golden/${file}&speed=64&ticks=${n}&pixel=${twips}`, { ratio });
     await page.waitUntil('window.vodevevizer.state().closed', { what, timeoutMs: 120000 });
-    const shown = await page.evaluate(canvasPixels);
-    const window = windowFrame(path.join(golden, file), n, twips, ratio);
-    assert.strictEqual(canvasDiffers(shown, window), null, `${what}: the canvas`);
-    assert.strictEqual(await page.evaluate('window.vodevevizer.caption()'), window.caption, `${what}: the score's text`);
-
-    // What the browser shows: one canvas pixel to one device pixel, sharp.
-    await page.evaluate(() => { document.getElementById('message').hidden = true; });
-    const screen = await page.shot({ x: shown.left, y: shown.top, width: shown.cssWidth, height: shown.height / ratio });
-    const button = shown.start && shown.start.map((v) => Math.round(v * ratio));
-    const skip = [window.label, button && [button[0] - 2, button[1] - 2, button[2] + 4, button[3] + 4]];
-    assert.strictEqual(differingPixel(screen.rgba, screen.width, screen.height, window.ppm, skip), null, `${what}: the screen`);
+    await support.assertShowsFrame(page, windowFrame(path.join(golden, file), n, twips, ratio), ratio, what);
     await page.close();
   }
 });

@@ -25,7 +25,7 @@ const path = require('node:path');
 const { describe, test, before, after } = require('node:test');
 
 const support = require('../support');
-const { Tab, WebKit, golden, sleep, assertSameTrace, canvasPixels, canvasDiffers, differingPixel } = support;
+const { Tab, WebKit, golden, sleep, assertSameTrace, canvasPixels, canvasDiffers } = support;
 
 const [site, replayTool, qtFrameTool, game] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-engines-test-'));
@@ -207,16 +207,7 @@ for (const engine of engines) {
         const page = await open(`?play=/golden/${file}&speed=64&ticks=${n}&pixel=${twips}&trace=0`, { ratio });
         await page.waitUntil('window.vodevevizer.state().closed', { what, timeoutMs: 120000 });
         assert.strictEqual(await page.evaluate('window.vodevevizer.state().ratio'), ratio, `${what}: the page's density`);
-        const shown = await page.evaluate(canvasPixels);
-        const window = windowFrame(path.join(golden, file), n, twips, ratio);
-        assert.strictEqual(canvasDiffers(shown, window), null, `${what}: the canvas`);
-        assert.strictEqual(await page.evaluate('window.vodevevizer.caption()'), window.caption, `${what}: the score's text`);
-
-        // What the browser shows: one canvas pixel to one device pixel.
-        await page.evaluate(() => { document.getElementById('message').hidden = true; });
-        const screen = await page.shot({ x: shown.left, y: shown.top, width: shown.cssWidth, height: shown.height / ratio });
-        assert.strictEqual(differingPixel(screen.rgba, screen.width, screen.height, window.ppm, [window.label]),
-          null, `${what}: the screen`);
+        await support.assertShowsFrame(page, windowFrame(path.join(golden, file), n, twips, ratio), ratio, what);
         await page.close();
       });
     });

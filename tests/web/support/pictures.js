@@ -3,6 +3,7 @@
 // the canvas read out of the page, and where two pictures differ.
 'use strict';
 
+const assert = require('node:assert');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -69,4 +70,20 @@ function canvasDiffers(shown, window) {
   return differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, window.ppm, [window.label]);
 }
 
-module.exports = { readPng, readPpm, differingPixel, canvasPixels, windowFrame, canvasDiffers };
+// The page's canvas, and the page as the browser shows it (page.shot), are
+// the window's frame `window` at `ratio` pixel for pixel, but for the
+// score's glyphs, whose text must agree, and the Start button's edge.
+async function assertShowsFrame(page, window, ratio, what) {
+  const shown = await page.evaluate(canvasPixels);
+  assert.strictEqual(canvasDiffers(shown, window), null, `${what}: the canvas`);
+  assert.strictEqual(await page.evaluate('window.vodevevizer.caption()'), window.caption, `${what}: the score's text`);
+
+  // What the browser shows: one canvas pixel to one device pixel, sharp.
+  await page.evaluate(() => { document.getElementById('message').hidden = true; });
+  const screen = await page.shot({ x: shown.left, y: shown.top, width: shown.cssWidth, height: shown.height / ratio });
+  const button = shown.start && shown.start.map((v) => Math.round(v * ratio));
+  const skip = [window.label, button && [button[0] - 2, button[1] - 2, button[2] + 4, button[3] + 4]];
+  assert.strictEqual(differingPixel(screen.rgba, screen.width, screen.height, window.ppm, skip), null, `${what}: the screen`);
+}
+
+module.exports = { readPng, readPpm, differingPixel, canvasPixels, windowFrame, canvasDiffers, assertShowsFrame };
