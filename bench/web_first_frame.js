@@ -12,11 +12,10 @@
 'use strict';
 
 const path = require('node:path');
-const { spawn } = require('node:child_process');
-const puppeteer = require('puppeteer-core');
+
+const { serve, launchChromium, launchFirefox, Tab } = require('../tests/web/support');
 const { median, spread } = require('./proc.js');
 
-const root = path.resolve(__dirname, '..');
 const [roundsArg, ...named] = process.argv.slice(2);
 const rounds = Number(roundsArg);
 const sites = named.map((n) => {
@@ -27,40 +26,18 @@ const engines = (process.env.VZ_ENGINES || 'chromium,firefox').split(',');
 
 // A desktop window at ratio 1, and a phone held upright at ratio 3.
 const VIEWS = {
-  desktop: { width: 800, height: 1000, deviceScaleFactor: 1 },
-  phone: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  desktop: { width: 800, height: 1000, ratio: 1 },
+  phone: { width: 390, height: 844, ratio: 3, mobile: true },
 };
+const LAUNCH = { chromium: launchChromium, firefox: launchFirefox };
 
-const LAUNCH = {
-  chromium: () => puppeteer.launch({
-    executablePath: process.env.VZ_CHROMIUM || '/usr/bin/chromium', headless: true, pipe: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check'],
-  }),
-  firefox: () => puppeteer.launch({
-    browser: 'firefox', executablePath: process.env.VZ_FIREFOX || '/usr/bin/firefox-esr', headless: true,
-  }),
-};
-
-function serve(dir) {
-  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), dir, '0'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      const m = /on (http:\/\/\S+)/.exec(String(d));
-      if (m) resolve({ url: new URL('/', m[1]).href, stop: () => server.kill() });
-    });
-    server.on('exit', (code) => reject(new Error(`the server for ${dir} exited with ${code}`)));
-  });
-}
-
-async function firstFrame(engine, url, view) {
+async function firstFrame(engine, base, view) {
   const browser = await LAUNCH[engine]();
   try {
-    const page = await browser.newPage();
-    await page.setViewport(view);
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction('window.vodevevizer && window.vodevevizer.firstFrame() > 0', { polling: 5, timeout: 30000 });
-    return await page.evaluate('window.vodevevizer.firstFrame()');
+    const tab = await Tab.open(browser, view);
+    await tab.page.goto(new URL('/', base).href, { waitUntil: 'load' });
+    await tab.page.waitForFunction('window.vodevevizer && window.vodevevizer.firstFrame() > 0', { polling: 5, timeout: 30000 });
+    return await tab.page.evaluate('window.vodevevizer.firstFrame()');
   } finally {
     await browser.close();
   }
@@ -75,7 +52,7 @@ async function main() {
       for (const engine of engines) {
         for (const [view, size] of Object.entries(VIEWS)) {
           for (let i = 0; i < sites.length; i++) {
-            const ms = await firstFrame(engine, servers[i].url, size);
+            const ms = await firstFrame(engine, servers[i].base, size);
             ((samples[engine] ||= {})[view] ||= {})[sites[i].name] ||= [];
             samples[engine][view][sites[i].name].push(ms);
             process.stderr.write(`round ${r + 1} ${engine} ${view} ${sites[i].name}: ${ms.toFixed(0)} ms\n`);
