@@ -20,15 +20,12 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
 
-const { Browser } = require('../tests/web/cdp.js');
-const { HZ: hz, treeTicks, treeRssKiB, median, spread } = require('./proc.js');
+const { serve, launchChromium, Tab, sleep } = require('../tests/web/support');
+const { HZ: hz, treeTicks, median, spread } = require('./proc.js');
 
 const [site, played, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg || 5);
-const root = path.resolve(__dirname, '..');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-web-bench-'));
@@ -47,36 +44,38 @@ async function main() {
   fs.writeFileSync(path.join(dir, 'empty.html'), '<!DOCTYPE html><title>empty</title>');
   fs.copyFileSync(path.join(__dirname, 'ball.html'), path.join(dir, 'ball.html'));
 
-  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0', '--extra', dir],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
-    const m = /on (http:\/\/\S+)/.exec(String(d));
-    if (m) resolve(m[1]);
-  }));
+  const server = await serve(site, { extra: [dir] });
+  const base = server.base;
   const prefix = `/${path.basename(dir)}`;
   const result = { firstFrame: {}, bytes: {}, cpu: {}, paints: {} };
-  const browser = await Browser.launch();
+  const browser = await launchChromium();
+  const pid = browser.process().pid;
   try {
-    // First frame and bytes: a new tab for each load.
+    // First frame and bytes: each load a first visit, in a browser context
+    // of its own and past the worker it installs, which would otherwise
+    // answer from its cache (the next load, the how-to-play sheet) with no
+    // bytes on the wire.
     for (const ratio of [1, 2, 3]) {
       const times = [];
       for (let i = 0; i < (ratio === 3 ? 1 : runs + 1); i++) {
-        const page = await browser.newPage({ width: 800, height: 900, ratio });
-        await page.send('Network.enable');
-        await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+        const page = await Tab.open(browser, { width: 800, height: 900, ratio, isolated: true });
+        await page.page.setCacheEnabled(false);
+        await page.page.setBypassServiceWorker(true);
+        // Bytes on the wire, which puppeteer does not tell: the tab's
+        // DevTools session's.
+        const cdp = await page.cdp();
+        await cdp.send('Network.enable');
         const kinds = new Map();
         const bytes = { html: 0, css: 0, js: 0, wasm: 0, pictures: 0, total: 0 };
-        browser.listeners.add((m) => {
-          if (m.sessionId !== page.sessionId) return;
-          if (m.method === 'Network.responseReceived') {
-            const url = m.params.response.url;
-            kinds.set(m.params.requestId, /\.wasm$/.test(url) ? 'wasm' : /\.js$/.test(url) ? 'js'
-              : /\.css$/.test(url) ? 'css' : /\/pictures\//.test(url) ? 'pictures' : 'html');
-          } else if (m.method === 'Network.loadingFinished') {
-            const kind = kinds.get(m.params.requestId) || 'html';
-            bytes[kind] += m.params.encodedDataLength;
-            bytes.total += m.params.encodedDataLength;
-          }
+        cdp.on('Network.responseReceived', (e) => {
+          const url = e.response.url;
+          kinds.set(e.requestId, /\.wasm$/.test(url) ? 'wasm' : /\.js$/.test(url) ? 'js'
+            : /\.css$/.test(url) ? 'css' : /\/pictures\//.test(url) ? 'pictures' : 'html');
+        });
+        cdp.on('Network.loadingFinished', (e) => {
+          const kind = kinds.get(e.requestId) || 'html';
+          bytes[kind] += e.encodedDataLength;
+          bytes.total += e.encodedDataLength;
         });
         await page.goto(base);
         await page.evaluate('window.vodevevizer.ready');
@@ -104,7 +103,7 @@ async function main() {
       const cpu = [], paints = [];
       const bare = file.endsWith('.html');
       for (let i = 0; i < runs; i++) {
-        const page = await browser.newPage({ width: 800, height: 900, ratio: 1 });
+        const page = await Tab.open(browser, { width: 800, height: 900, ratio: 1 });
         await page.goto(bare ? `${base}${prefix.slice(1)}/${file}` : `${base}?trace=0&play=${prefix}/${file}`);
         if (!bare) await page.evaluate('window.vodevevizer.ready');
         await sleep(settle);
@@ -114,10 +113,10 @@ async function main() {
           const put = c.putImageData.bind(c);
           c.putImageData = (...a) => { window.paintsSeen++; put(...a); };
         });
-        const c0 = treeTicks(browser.proc.pid);
+        const c0 = treeTicks(pid);
         const t0 = Date.now();
         await sleep(10000);
-        const c1 = treeTicks(browser.proc.pid);
+        const c1 = treeTicks(pid);
         const seconds = (Date.now() - t0) / 1000;
         cpu.push((100 * (c1 - c0)) / hz / seconds);
         if (!bare) {
@@ -133,7 +132,7 @@ async function main() {
     }
   } finally {
     await browser.close();
-    server.kill();
+    await server.stop();
     fs.rmSync(dir, { recursive: true, force: true });
   }
   console.log(JSON.stringify(result));

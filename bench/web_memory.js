@@ -8,42 +8,33 @@
 //   node bench/web_memory.js SITE RECORDING [SECONDS]
 'use strict';
 
-const fs = require('node:fs');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
 
-const { Browser } = require('../tests/web/cdp.js');
-const { HZ: hz, treeTicks, treeRssKiB, median, spread } = require('./proc.js');
+const { serve, launchChromium, Tab, sleep } = require('../tests/web/support');
+const { treeRssKiB } = require('./proc.js');
 
 const [site, recording, secondsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 120);
-const root = path.resolve(__dirname, '..');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
   const dir = path.dirname(path.resolve(recording));
-  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0', '--extra', dir],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
-    const m = /on (http:\/\/\S+)/.exec(String(d));
-    if (m) resolve(m[1]);
-  }));
-  const browser = await Browser.launch();
+  const server = await serve(site, { extra: [dir] });
+  const browser = await launchChromium();
   const samples = [];
   try {
-    const page = await browser.newPage({ width: 800, height: 900, ratio: 1 });
-    await page.goto(`${base}?speed=64&play=/${path.basename(dir)}/${path.basename(recording)}`);
+    const page = await Tab.open(browser, { width: 800, height: 900, ratio: 1 });
+    await page.goto(`${server.base}?speed=64&play=/${path.basename(dir)}/${path.basename(recording)}`);
     await page.waitUntil('window.vodevevizer && window.vodevevizer.state() && window.vodevevizer.state().loaded');
     const t0 = Date.now();
     for (;;) {
       const s = await page.evaluate('({ ticks: window.vodevevizer.ticks(), state: window.vodevevizer.state() })');
-      samples.push({ seconds: (Date.now() - t0) / 1000, ticks: s.ticks, mib: treeRssKiB(browser.proc.pid) / 1024 });
+      samples.push({ seconds: (Date.now() - t0) / 1000, ticks: s.ticks, mib: treeRssKiB(browser.process().pid) / 1024 });
       if (!s.state.playing || s.state.closed || Date.now() - t0 > seconds * 1000) break;
       await sleep(2000);
     }
   } finally {
     await browser.close();
-    server.kill();
+    await server.stop();
   }
   const settled = samples.filter((s) => s.seconds >= 4);
   const mib = settled.map((s) => s.mib);

@@ -23,20 +23,16 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
 
-const { Browser } = require('../tests/web/cdp.js');
-const { HZ: hz, treeTicks, treeRssKiB, median, spread } = require('./proc.js');
+const { serve, launchChromium, Tab, sleep } = require('../tests/web/support');
+const { HZ: hz, treeTicks, median, spread } = require('./proc.js');
 
 const args = process.argv.slice(2);
 const links = args.includes('--links');
 const [site, runsArg] = args.filter((a) => a !== '--links');
 const runs = Number(runsArg || 5);
-const root = path.resolve(__dirname, '..');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function phone(browser, url) {
-  const page = await browser.newPage({ width: 390, height: 844, ratio: 3 });
-  await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
-  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  const page = await Tab.open(browser, { width: 390, height: 844, ratio: 3, mobile: true });
   await page.goto(url);
   await page.evaluate('window.vodevevizer.ready');
   return page;
@@ -53,12 +49,12 @@ function hands(page, how) {
     const key = { left: 'ArrowLeft', right: 'ArrowRight', fire: 'ArrowUp' };
     return { down: (c) => page.keyDown(key[c]), up: (c) => page.keyUp(key[c]) };
   }
+  // Fingers of their own ids, which puppeteer's touchscreen has not: the
+  // tab's DevTools session.
   const at = {};
   const point = async (c) => ({ ...(at[c] ??= await middle(page, `.touch-${c}`)), id: { left: 1, right: 2, fire: 3 }[c] });
-  return {
-    down: async (c) => page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [await point(c)] }),
-    up: async (c) => page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [await point(c)] }),
-  };
+  const touch = async (type, c) => (await page.cdp()).send('Input.dispatchTouchEvent', { type, touchPoints: [await point(c)] });
+  return { down: (c) => touch('touchStart', c), up: (c) => touch('touchEnd', c) };
 }
 
 // 10 s of play: Right tapped, then Left, Fire between, five times a
@@ -81,6 +77,7 @@ async function play(page, how, from, until) {
 }
 
 async function cpuInPlay(browser, base, how) {
+  const pid = browser.process().pid;
   const page = await phone(browser, `${base}?trace=0`);
   await page.click('#start');
   await page.waitUntil('window.vodevevizer.recording().includes(" start")', { what: 'the first Start' });
@@ -88,9 +85,9 @@ async function cpuInPlay(browser, base, how) {
   await page.click('#start');
   await page.waitUntil('!window.vodevevizer.state().startShown', { what: 'the game' });
   await sleep(500);
-  const c0 = treeTicks(browser.proc.pid), t0 = Date.now();
+  const c0 = treeTicks(pid), t0 = Date.now();
   await play(page, how, t0, t0 + 10000);
-  const c1 = treeTicks(browser.proc.pid);
+  const c1 = treeTicks(pid);
   const cpu = (100 * (c1 - c0)) / hz / ((Date.now() - t0) / 1000);
   const inPlay = !(await page.evaluate('window.vodevevizer.state().startShown'));
   const presses = (await page.evaluate('window.vodevevizer.recording()')).split('\n').filter((l) => / down 3[789]$/.test(l)).length;
@@ -152,13 +149,10 @@ function attempt(n) {
 }
 
 async function main() {
-  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
-    const m = /on (http:\/\/\S+)/.exec(String(d));
-    if (m) resolve(m[1]);
-  }));
+  const server = await serve(site);
+  const base = server.base;
   const result = { firstFrame: {}, cpu: {} };
-  const browser = await Browser.launch();
+  const browser = await launchChromium();
   try {
     const times = [];
     for (let i = 0; i <= runs; i++) {
@@ -181,7 +175,7 @@ async function main() {
     }
   } finally {
     await browser.close();
-    server.kill();
+    await server.stop();
   }
   if (links) {
     result.longestLink = { chromium: await longestLink(process.env.VZ_CHROMIUM || '/usr/bin/chromium') };

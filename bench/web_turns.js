@@ -15,68 +15,48 @@
 // Prints one JSON object.
 //   node bench/web_turns.js SITE PLAYED_SCRIPT [ROUNDS]
 // VZ_ENGINES=chromium,firefox,webkit picks the engines (the first two by
-// default); Firefox needs tests/web/engines' npm packages installed.
+// default); scripts/npm.sh installs the npm packages they need.
 'use strict';
 
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
 
-const { Browser } = require('../tests/web/cdp.js');
-const { HZ: hz, treeTicks, treeRssKiB, median, spread } = require('./proc.js');
+const support = require('../tests/web/support');
+const { Tab, sleep } = support;
+const { HZ: hz, treeTicks, median, spread } = require('./proc.js');
 
-const root = path.resolve(__dirname, '..');
 const [site, played, roundsArg] = process.argv.slice(2);
 const rounds = Number(roundsArg || 6);
 const engines = (process.env.VZ_ENGINES || 'chromium,firefox').split(',');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A bare canvas of the game's size whose one ball moves every tick.
 const BALL = fs.readFileSync(path.join(__dirname, 'ball.html'), 'utf8');
 
 // Each engine: launch() resolves with { pid, open(url), close() }, and a
 // page { evaluate(expression), metrics() }.
+// puppeteer's browsers: Chromium, which also counts layouts and style
+// recalculations, and Firefox.
+const puppeteerEngine = (launch, counts) => async () => {
+  const b = await launch();
+  return {
+    pid: b.process().pid,
+    async open(url) {
+      const tab = await Tab.open(b, { width: 800, height: 900, ratio: 1 });
+      await tab.goto(url);
+      return { evaluate: (e) => tab.evaluate(e), metrics: async () => (counts ? tab.page.metrics() : null) };
+    },
+    close: () => b.close(),
+  };
+};
+
 const ENGINES = {
-  async chromium() {
-    const b = await Browser.launch();
-    return {
-      pid: b.proc.pid,
-      async open(url) {
-        const page = await b.newPage({ width: 800, height: 900, ratio: 1 });
-        await page.goto(url);
-        await page.send('Performance.enable');
-        return {
-          evaluate: (e) => page.evaluate(e),
-          async metrics() {
-            const { metrics } = await page.send('Performance.getMetrics');
-            return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
-          },
-        };
-      },
-      close: () => b.close(),
-    };
-  },
-  async firefox() {
-    const puppeteer = require('puppeteer-core');
-    const b = await puppeteer.launch({
-      browser: 'firefox', executablePath: process.env.VZ_FIREFOX || '/usr/bin/firefox-esr', headless: true,
-      extraPrefsFirefox: { 'dom.min_background_timeout_value': 0, 'dom.timeout.enable_budget_timer_throttling': false },
-    });
-    return {
-      pid: b.process().pid,
-      async open(url) {
-        const page = await b.newPage();
-        await page.setViewport({ width: 800, height: 900, deviceScaleFactor: 1 });
-        await page.goto(url);
-        return { evaluate: (e) => page.evaluate(e), metrics: async () => null };
-      },
-      close: () => b.close(),
-    };
-  },
+  chromium: puppeteerEngine(() => support.launchChromium(), true),
+  firefox: puppeteerEngine(() => support.launchFirefox({
+    prefs: { 'dom.min_background_timeout_value': 0, 'dom.timeout.enable_budget_timer_throttling': false },
+  }), false),
   async webkit() {
-    const { WebKit } = require('../tests/web/engines/webdriver.js');
-    const w = await WebKit.launch();
+    const w = await support.WebKit.launch();
     return {
       pid: w.driver.pid,
       async open(url) {
@@ -134,13 +114,9 @@ async function main() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-web-turns-'));
   fs.writeFileSync(path.join(dir, 'ball.html'), BALL);
   fs.copyFileSync(played, path.join(dir, 'keys.rec'));
-  fs.copyFileSync(path.join(root, 'tests/golden/climb-and-kills.script'), path.join(dir, 'climb.rec'));
-  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0', '--extra', dir],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const base = await new Promise((resolve) => server.stdout.on('data', (d) => {
-    const m = /on (http:\/\/\S+)/.exec(String(d));
-    if (m) resolve(m[1]);
-  }));
+  fs.copyFileSync(path.join(support.golden, 'climb-and-kills.script'), path.join(dir, 'climb.rec'));
+  const server = await support.serve(site, { extra: [dir] });
+  const base = server.base;
   const at = `${base}${path.basename(dir)}`;
   const samples = {
     ball: [`${at}/ball.html`, false],
@@ -159,7 +135,7 @@ async function main() {
       }
     }
   } finally {
-    server.kill();
+    await server.stop();
     fs.rmSync(dir, { recursive: true, force: true });
   }
   const result = {};

@@ -5,6 +5,8 @@
 // in twips; only the picture shrinks.
 #pragma once
 
+#include <algorithm>
+
 #include "core/numeric.h"
 #include "core/window_frame.h"
 #include "draw/draw_list.h"
@@ -20,12 +22,13 @@ inline int ToPixels(double twips, int twipsPerPixel)
     return WholePixels(twips, twipsPerPixel, WindowFrame::kMinPixels, WindowFrame::kMaxPixels);
 }
 
-// The fewest twips a pixel, from 15 up, at which the client area plus
+// The fewest twips a pixel, from `fewest` up (15 unless a front end may
+// draw larger than the game was made for), at which the client area plus
 // `aroundWidth` x `aroundHeight` pixels fits a room of `width` x `height`
 // pixels; kMostTwipsPerPixel if none does.
-inline int FitTwips(int width, int height, int aroundWidth, int aroundHeight)
+inline int FitTwips(int width, int height, int aroundWidth, int aroundHeight, int fewest = kTwipsPerPixel)
 {
-    int t = kTwipsPerPixel;
+    int t = std::clamp(fewest, 1, kMostTwipsPerPixel);
     while (t < kMostTwipsPerPixel && (ToPixels(kClientWidth, t) + aroundWidth > width ||
                                       ToPixels(kClientHeight, t) + aroundHeight > height))
         ++t;

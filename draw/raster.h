@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The raster's pixels: premultiplied pixels, blending, a picture scaled to
 // any size, and the spans of round shapes, with no toolkit. The browser
-// page's frame (draw/frame_raster.h) and the desktop's painter both draw with
+// page's frame (draw/list_raster.h) and the desktop's painter both draw with
 // them, so both show the same frame pixel for pixel, the score's glyphs aside
 // (each draws them in its own font).
 #pragma once

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The page's frame buffer: the frames the host shows, drawn into pixels by
-// the raster where they changed, for the page to put on its canvas.
+// What a front end presents on its screen: the draw lists the host shows,
+// drawn into pixels by the raster where they changed.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include "draw/damage.h"
 #include "draw/draw_list.h"
-#include "draw/frame_raster.h"
+#include "draw/list_raster.h"
 #include "embed/picture_store.h"
 
 namespace vz::embed {
@@ -30,7 +30,7 @@ public:
     void Show(const draw::DrawList& shown, const draw::DrawList& next, bool whole);
     // The pictures changed: everything is painted anew.
     void Forget();
-    // Paints what changed since the last call of the frame `shown`, all of
+    // Paints what changed since the last call of the list `shown`, all of
     // it when the page's canvas is `blank`; returns the rectangles painted,
     // in device pixels.
     const std::vector<draw::DeviceRect>& Paint(const draw::DrawList& shown, bool blank);
@@ -42,7 +42,7 @@ private:
     const std::vector<std::uint8_t>* LabelCoverage(const draw::DrawItem& label);
 
     const PictureStore& pictures_;
-    draw::FrameRaster raster_;
+    draw::ListRaster raster_;
     draw::Pixels pixels_;
     draw::Changes changes_;
     draw::Damage damage_;

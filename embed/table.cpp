@@ -50,6 +50,7 @@ std::string Table()
     j.Int("scales", PictureStore::kScales);
     j.Int("fewestTwips", draw::kTwipsPerPixel).Int("mostTwips", draw::kMostTwipsPerPixel);
     j.Int("sidePixels", Game::kSidePixels);
+    j.Open("clientTwips").Int("width", kClientWidth).Int("height", kClientHeight).Close();
     std::string speeds = "[";
     for (std::size_t i = 0; i < host::kReplaySpeeds.size(); ++i)
         speeds += (i ? ", " : "") + std::to_string(host::kReplaySpeeds[i]);

@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "core/flow.h"
-#include "core/numeric.h"
 #include "core/headless_frame.h"
+#include "core/numeric.h"
 #include "core/tick.h"
 
 namespace vz::host {
@@ -19,8 +19,8 @@ Host::Host(Platform& platform, Options options)
       keys_([this](int code, bool down) { Take(down ? Input::Press(code) : Input::Release(code)); }),
       recording_(options.recording),
       closeAfter_(options.closeAfter),
-      tickAtLoad_(options.tickAtLoad),
-      speed_(recording_ ? std::clamp(options.speed, 1, kFastestReplay) : 1)
+      speed_(recording_ ? std::clamp(options.speed, 1, kFastestReplay) : 1),
+      tickAtLoad_(options.tickAtLoad)
 {
     if (options.record)
         session_.RecordTo(*options.record, "vodevevizer " VZ_VERSION);
@@ -120,7 +120,7 @@ Host::NextWake Host::Wake(TimePoint now)
         }
         return Next();
     }
-    scheduler_.Wake(now_);
+    scheduler_.Wake(now_, speed_);
     return Next();
 }
 
@@ -426,6 +426,7 @@ bool Host::Tick()
             CloseGame();  // the recording's "Exit"
         else if (recording_->length ? session_.Ticks() >= *recording_->length : !session_.EventsLeft())
             HandOver();
+        TellPaused();  // the recording's own Space
     }
     if (closed_) {
         ticking_ = false;

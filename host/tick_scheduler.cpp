@@ -10,13 +10,19 @@ TickScheduler::TickScheduler(std::function<bool()> tick, std::function<bool()> w
 {
 }
 
-void TickScheduler::Wake(TimePoint now)
+void TickScheduler::Wake(TimePoint now, int pace)
 {
     if (Resting()) {
         RunDue(now);
-    } else if (clock_.Due(now)) {
-        clock_.Advance(now);
-        tick_();
+        return;
+    }
+    // Played fast, a tick falls due sooner than a front end can wake: each
+    // wake-up runs what fell due since the last.
+    const TickClock::Duration stall = TickClock::kMaxLag * (pace - 1);
+    for (int k = 0; k < pace && (k == 0 ? clock_.Due(now) : clock_.Behind(now)); ++k) {
+        clock_.Advance(now, stall);
+        if (!tick_())
+            break;
     }
 }
 

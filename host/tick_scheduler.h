@@ -39,8 +39,10 @@ public:
     void Resync(TimePoint now) { clock_.Resync(now); }
 
     // The front end woke: a resting world runs its batch, a moving one the
-    // tick due, if one is.
-    void Wake(TimePoint now);
+    // tick due, if one is; at `pace` times the game's speed (a recording
+    // played fast), every tick due, as many as `pace` at most, and a stall
+    // is that many times as long before ticks are skipped.
+    void Wake(TimePoint now, int pace = 1);
     // An input comes: the ticks due before it run first, if the world rests.
     void RunDue(TimePoint now);
     // An input was taken: what was seen ahead no longer holds, and the next

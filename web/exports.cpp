@@ -80,11 +80,11 @@ EMSCRIPTEN_KEEPALIVE const char* vz_table()
     return tableText.c_str();
 }
 
-// The fewest twips a pixel at which the game fits a room of that many
-// logical pixels.
-EMSCRIPTEN_KEEPALIVE int vz_fit_twips(int width, int height)
+// The fewest twips a pixel, from `fewest` up (15 when 0), at which the game
+// fits a room of that many logical pixels.
+EMSCRIPTEN_KEEPALIVE int vz_fit_twips(int width, int height, int fewest)
 {
-    return vz::draw::FitTwips(width, height, Game::kSidePixels, 0);
+    return vz::draw::FitTwips(width, height, Game::kSidePixels, 0, fewest > 0 ? fewest : vz::draw::kTwipsPerPixel);
 }
 
 // A new game: live, or replaying `script` (named `name`) `speed` times as

@@ -3,7 +3,7 @@
 // pixel: played games, frame by frame, at several densities, compared with
 // what the Qt painter paints, the score's glyphs aside (each draws them in
 // its own font).
-#include "draw/frame_raster.h"
+#include "draw/list_raster.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ class RasterMatch : public ::testing::Test {
 protected:
     SceneImages images;
     PageImages files;
-    draw::FrameRaster raster{[this](Picture pic, int scale) { return files.At(pic, scale); }, nullptr};
+    draw::ListRaster raster{[this](Picture pic, int scale) { return files.At(pic, scale); }, nullptr};
     Pixels frame;
     int framesCompared = 0;
 

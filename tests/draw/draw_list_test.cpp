@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/headless_frame.h"
+#include "draw/density.h"
 
 namespace vz {
 
@@ -305,3 +306,29 @@ TEST(DrawList, HatchTiles)
 }  // namespace
 }  // namespace draw
 }  // namespace vz
+
+namespace vz::draw {
+namespace {
+
+// The density fits the room: 15 twips a pixel where the game fits, more on
+// a smaller screen, and fewer, from the fewest asked for, on a larger one.
+TEST(Density, TheFewestTwipsAPixelThatFit)
+{
+    const struct {
+        int width, height, around, fewest, twips;
+    } cases[] = {
+        {800, 1000, 8, kTwipsPerPixel, 15},  // roomy: as made
+        {374, 780, 8, kTwipsPerPixel, 15},   // just fits
+        {373, 780, 8, kTwipsPerPixel, 16},   // a pixel short
+        {300, 500, 8, kTwipsPerPixel, 24},   // height decides
+        {10, 10, 8, kTwipsPerPixel, kMostTwipsPerPixel},
+        {1920, 1000, 8, 1, 12},  // a large screen: the game fills its height
+        {2560, 1380, 8, 1, 9},
+        {800, 1000, 8, 1, 12},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitTwips(c.width, c.height, c.around, 0, c.fewest), c.twips) << c.width << "x" << c.height;
+}
+
+}  // namespace
+}  // namespace vz::draw

@@ -475,6 +475,23 @@ TEST(Host, ARecordingReplaysAtItsSpeed)
     EXPECT_NEAR(double(h.host->Ticks() - at), 64, 3) << "the player's game at its own pace";
 }
 
+// However seldom a front end wakes, a fast replay keeps its pace: each
+// wake-up runs the ticks that fell due since the last.
+TEST(Host, AFastReplayKeepsItsPaceWhateverTheWakeUps)
+{
+    const session::Recording replay{{{0, {Input::Kind::Start}}, {0, {Input::Kind::Start}}, {1000000, {Input::Kind::Start}}},
+                                    {5610, 12260, 9060}, 15};
+    for (const int gap : {1, 4, 16}) {
+        Hosted h({.recording = &replay, .speed = 64});
+        const std::int64_t first = h.host->Ticks();
+        for (int ms = 0; ms < 1000; ms += gap) {
+            h.now += milliseconds(gap);
+            h.host->Wake(h.now);
+        }
+        EXPECT_NEAR(double(h.host->Ticks() - first), 64 * 64, 64 * 2) << "woken every " << gap << " ms";
+    }
+}
+
 TEST(Host, TheGameClosesAfterTheTicksAskedFor)
 {
     Hosted h({.closeAfter = 3});

@@ -18,57 +18,46 @@
 'use strict';
 
 const assert = require('node:assert');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const { Browser } = require('./cdp.js');
-const { serve } = require('./engines/checks.js');
+const support = require('./support');
+const { Tab, sleep, assertSameTrace } = support;
 
-const root = path.resolve(__dirname, '../..');
 const [site, replayTool] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-mobile-test-'));
 const shots = process.env.VZ_SHOTS || '/tmp/vz-mobile-shots';
 
-let stopServer, base, browser;
+let server, base, browser;
 
 before(async () => {
   for (const f of [site, replayTool])
     assert.ok(f && fs.existsSync(f), `usage: mobile_test.js SITE REPLAY_TOOL (missing ${f})`);
   fs.mkdirSync(shots, { recursive: true });
-  ({ base, stop: stopServer } = await serve(site));
-  browser = await Browser.launch();
+  server = await support.serve(site, { extra: support.testFolders });
+  base = server.base;
+  browser = await support.launchChromium();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (stopServer) stopServer();
+  if (server) await server.stop();
   fs.rmSync(work, { recursive: true, force: true });
 });
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A phone's screen: `width` x `height` CSS pixels at `ratio`, touch, and
 // upright or turned. `setup` runs in the page before its scripts.
 async function openPhone(query, { width = 390, height = 844, ratio = 3, setup = '' } = {}) {
-  const page = await browser.newPage({ width, height, ratio });
-  await turn(page, width, height, ratio);
-  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  if (setup) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: setup });
+  const page = await Tab.open(browser, { width, height, ratio, mobile: true });
+  if (setup) await page.page.evaluateOnNewDocument(setup);
   await page.goto(`${base}${query}`);
   await page.evaluate('window.vodevevizer.ready');
   return page;
 }
 
-function turn(page, width, height, ratio) {
-  const upright = height >= width;
-  return page.send('Emulation.setDeviceMetricsOverride', {
-    width, height, deviceScaleFactor: ratio, mobile: true,
-    screenOrientation: upright ? { type: 'portraitPrimary', angle: 0 } : { type: 'landscapePrimary', angle: 90 },
-  });
-}
+const turn = (page, width, height, ratio) => page.resize(width, height, ratio, { mobile: true });
 
 // The middle of what `selector` finds, in CSS pixels.
 async function middle(page, selector) {
@@ -83,8 +72,9 @@ async function middle(page, selector) {
 }
 
 // Fingers on the screen, each {x, y, id}: put down (with those already
-// down), moved (every finger down), lifted (those lifted).
-const touch = (type) => (page, points) => page.send('Input.dispatchTouchEvent', {
+// down), moved (every finger down), lifted (those lifted). Puppeteer's
+// touchscreen has no fingers of given ids, so the tab's DevTools session.
+const touch = (type) => async (page, points) => (await page.cdp()).send('Input.dispatchTouchEvent', {
   type, touchPoints: points.map((p) => ({ ...p, radiusX: 4, radiusY: 4 })),
 });
 const touchDown = touch('touchStart'), move = touch('touchMove'), lift = touch('touchEnd');
@@ -115,19 +105,6 @@ async function startGame(page, press) {
   await page.waitUntil('!window.vodevevizer.state().startShown', { what: 'the game to start' });
 }
 
-function replayArguments(script) {
-  const header = /^# replay with: (.*)$/m.exec(script);
-  const ended = /^# ended after (\d+) ticks$/m.exec(script);
-  return [...(header ? header[1].trim().split(/\s+/) : []), ...(ended ? ['--ticks', ended[1]] : [])];
-}
-
-function firstDifference(a, b) {
-  const x = a.split('\n'), y = b.split('\n');
-  for (let i = 0; i < Math.max(x.length, y.length); i++)
-    if (x[i] !== y[i]) return `line ${i + 1}:\n  page: ${(x[i] || '(none)').slice(0, 300)}\n  tool: ${(y[i] || '(none)').slice(0, 300)}`;
-  return 'none';
-}
-
 // Ends the page's game by Exit, tapped in the menu, and checks that its
 // recording replays in the replay tool to the page's own trace.
 async function assertReplays(page, what, wantInRecording) {
@@ -138,9 +115,8 @@ async function assertReplays(page, what, wantInRecording) {
   for (const want of wantInRecording) assert.match(recording, want, `${what}: the recording lacks ${want}`);
   const file = path.join(work, 'hands.rec');
   fs.writeFileSync(file, recording);
-  const want = execFileSync(replayTool, [...replayArguments(recording), '--script', file], { maxBuffer: 1 << 30 }).toString();
-  const trace = await page.evaluate('window.vodevevizer.traceText()');
-  assert.ok(trace === want, `${what}: the recording replays to another game: ${firstDifference(trace, want)}`);
+  assertSameTrace(await page.evaluate('window.vodevevizer.traceText()'), support.replay(replayTool, file),
+    `${what}: the recording replayed, against the page's game`);
   assert.deepStrictEqual(page.errors, [], `${what}: errors in the page`);
   return recording;
 }
@@ -353,15 +329,15 @@ test('a shared link plays the game it was made from, through the share sheet or 
   // over to the player.
   const file = path.join(work, 'shared.rec');
   fs.writeFileSync(file, recording);
-  const want = execFileSync(replayTool, [...replayArguments(recording), '--script', file], { maxBuffer: 1 << 30 }).toString();
-  const ends = Number(/^# ended after (\d+) ticks$/m.exec(recording)[1]);
-  const shared = await browser.newPage({ width: 390, height: 844, ratio: 3 });
+  const want = support.replay(replayTool, file);
+  const ends = Number(support.endedAfter(recording));
+  const shared = await Tab.open(browser, { width: 390, height: 844, ratio: 3 });
   await shared.goto(link.replace('#', '?trace=all#'));
   await shared.evaluate('window.vodevevizer.ready');
   await shared.waitUntil(`window.vodevevizer.ticks() > ${ends} && !window.vodevevizer.state().playing`, { what: 'the hand-over' });
   const played = (await shared.evaluate('window.vodevevizer.traceText()')).split('\n').slice(0, want.split('\n').length - 1);
   const got = played.join('\n') + '\n';
-  assert.ok(got === want, `the shared link plays another game: ${firstDifference(got, want)}`);
+  assertSameTrace(got, want, 'the shared link\'s game, against the replay tool\'s');
   // A damaged link says so.
   await shared.goto(`${base}#rec=AAAA_not-a-game`);
   const why = await shared.evaluate('window.vodevevizer.ready.then(() => "played", (e) => e.message)');
@@ -446,7 +422,7 @@ test('the page fits phones and tablets, upright and turned, also once the game h
 });
 
 test('a desktop shows the touch controls from its first touch, with room made for them; a phone\'s full-screen switch fills the screen', async () => {
-  const desk = await browser.newPage({ width: 1000, height: 900, ratio: 1 });
+  const desk = await Tab.open(browser, { width: 1000, height: 900, ratio: 1 });
   await desk.goto(base);
   await desk.evaluate('window.vodevevizer.ready');
   assert.strictEqual(await desk.evaluate('document.getElementById("touch").hidden'), true, 'touch controls before a touch');

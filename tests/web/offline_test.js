@@ -18,45 +18,25 @@
 'use strict';
 
 const assert = require('node:assert');
-const { execFileSync, spawn } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const { Browser } = require('./cdp.js');
-const { decodePng } = require('../../web/tools/png.js');
+const support = require('./support');
+const { root, Tab, readPng } = support;
 
-const root = path.resolve(__dirname, '../..');
 const site = path.resolve(process.argv[2] || '');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-offline-test-'));
 const served = path.join(work, 'site');
 
-let browser, server, base, page;
+let browser, server, base, page, cdp;
 const versions = new Map();  // the workers' versions: id -> status
 const loads = new Map();  // the page's loads' responses (Network.Response) by loader
 let thisLoad = null;
 const responses = () => loads.get(thisLoad) || [];
-
-// Serves `folder` on `port` (0: any); resolves with the server and its URL.
-function serve(folder, port = 0) {
-  const proc = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), folder, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    proc.stdout.on('data', (d) => {
-      const m = /on (http:\/\/\S+)/.exec(String(d));
-      if (m) resolve({ proc, url: m[1] });
-    });
-    proc.on('exit', (code) => reject(new Error(`the server of ${folder} exited with ${code}`)));
-  });
-}
-
-async function stop(s) {
-  if (s.proc.exitCode !== null || s.proc.signalCode !== null) return;
-  const gone = new Promise((resolve) => s.proc.once('exit', resolve));
-  s.proc.kill();
-  await gone;
-}
 
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
@@ -75,9 +55,11 @@ const cacheName = () => `vodevevizer-build-${/const BUILD = "([0-9a-f]+)"/.exec(
 
 // Opens `url` in the page (or again, as a reload does) and waits for the
 // game to run; `responses()` then gives this load's.
+// The load is told apart by its loader, which only the DevTools session's
+// navigation names.
 async function load(url = null) {
-  const loaded = browser.waitFor('Page.loadEventFired', page.sessionId);
-  const { loaderId, errorText } = await page.send('Page.navigate', { url: url || (await page.evaluate('location.href')) });
+  const loaded = page.page.waitForNavigation({ waitUntil: 'load' });
+  const { loaderId, errorText } = await cdp.send('Page.navigate', { url: url || (await page.evaluate('location.href')) });
   if (errorText) throw new Error(`${url}: ${errorText}`);
   thisLoad = loaderId;
   await loaded;
@@ -120,39 +102,32 @@ function newBuild(dir) {
 const cacheNames = () => page.evaluate("caches.keys().then((names) => names.filter((n) => n.startsWith('vodevevizer-build-')))");
 
 // Polls `fn` here until it returns something.
-async function until(fn, what, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const v = fn();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-}
+const until = (fn, what, timeoutMs = 10000) => support.poll(fn, { what, timeoutMs });
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'usage: offline_test.js SITE');
   fs.cpSync(site, served, { recursive: true });
-  server = await serve(served);
-  base = server.url;
-  browser = await Browser.launch();
-  page = await browser.newPage({ width: 480, height: 800 });
-  await page.send('Network.enable');
-  browser.listeners.add((m) => {
-    if (m.sessionId !== page.sessionId || m.method !== 'Network.responseReceived') return;
-    if (!loads.has(m.params.loaderId)) loads.set(m.params.loaderId, []);
-    loads.get(m.params.loaderId).push(m.params.response);
+  server = await support.serve(served);
+  base = server.base;
+  browser = await support.launchChromium();
+  page = await Tab.open(browser, { width: 480, height: 800 });
+  // Which cache each response came from, and the workers' lives: puppeteer
+  // tells neither.
+  cdp = await page.cdp();
+  cdp.on('Network.responseReceived', (e) => {
+    if (!loads.has(e.loaderId)) loads.set(e.loaderId, []);
+    loads.get(e.loaderId).push(e.response);
   });
-  browser.listeners.add((m) => {
-    if (m.sessionId === page.sessionId && m.method === 'ServiceWorker.workerVersionUpdated')
-      for (const v of m.params.versions) versions.set(v.versionId, v.status);
+  cdp.on('ServiceWorker.workerVersionUpdated', (e) => {
+    for (const v of e.versions) versions.set(v.versionId, v.status);
   });
-  await page.send('ServiceWorker.enable');
+  await cdp.send('Network.enable');
+  await cdp.send('ServiceWorker.enable');
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) await stop(server);
+  if (server) await server.stop();
   fs.rmSync(work, { recursive: true, force: true });
 });
 
@@ -178,15 +153,12 @@ test('the manifest and its icons', { timeout: 60000 }, async () => {
   assert.strictEqual(rgb(manifest.theme_color), shown.bar, 'the theme is the menu bar colour');
   assert.strictEqual(shown.theme, manifest.theme_color);
 
-  const { errors, data } = await page.send('Page.getAppManifest');
+  const { errors, data } = await cdp.send('Page.getAppManifest');
   assert.deepStrictEqual(errors, [], 'Chromium reads the manifest without a complaint');
   assert.ok(data, 'the page links its manifest');
 
   // The player's face, as the game draws it at 3x.
-  const read = async (file) => {
-    const bytes = fs.readFileSync(file);
-    return decodePng(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
-  };
+  const read = async (file) => readPng(fs.readFileSync(file));
   const face = await read(path.join(root, 'assets/player@3x.png'));
   const background = manifest.background_color.slice(1).match(/../g).map((h) => parseInt(h, 16));
   const icons = [...manifest.icons, { src: new URL(shown.touchIcon).pathname.slice(1), sizes: '180x180', purpose: 'maskable' }];
@@ -238,10 +210,10 @@ test('after a first load, a reload with no network plays', { timeout: 60000 }, a
   const name = cacheName();
   assert.deepStrictEqual(await cacheNames(), [name]);
   assert.deepStrictEqual(await cachedDigests(name), digests(served), 'the cache holds the site, each file as built');
-  assert.ok((await page.send('Page.getInstallabilityErrors')).installabilityErrors.length === 0, 'the page is installable');
+  assert.ok((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.length === 0, 'the page is installable');
 
-  await stop(server);
-  await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await server.stop();
+  await page.page.setOfflineMode(true);
   for (const url of [null, `${base}?pixel=20`, `${base}index.html`]) {
     await load(url);
     assert.deepStrictEqual(cachesOfLoad(), [name], `${url || 'a reload'}: every file from the one cache`);
@@ -254,8 +226,8 @@ test('after a first load, a reload with no network plays', { timeout: 60000 }, a
 });
 
 test('a new build replaces the old one, never mixed with it', { timeout: 60000 }, async () => {
-  server = await serve(served, new URL(base).port);
-  await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  server = await support.serve(served, { port: new URL(base).port });
+  await page.page.setOfflineMode(false);
   const read = (file) => fs.readFileSync(path.join(served, file), 'utf8');
   const old = { name: cacheName(), index: read('index.html'), css: read('vodevevizer.css') };
   const known = new Set(versions.keys());
@@ -272,7 +244,7 @@ test('a new build replaces the old one, never mixed with it', { timeout: 60000 }
   assert.strictEqual(await fetchText('index.html'), old.index);
   assert.strictEqual(await fetchText('vodevevizer.css'), old.css);
   // The how-to-play sheet, fetched once the player stirs.
-  await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 100, y: 300 });
+  await page.page.mouse.move(100, 300);
   const sheet = await until(() => responses().find((r) => /howtoplay/.test(r.url)), 'the how-to-play sheet');
   assert.strictEqual(sheet.cacheStorageCacheName, old.name, 'the sheet from the old cache');
   assert.deepStrictEqual((await cacheNames()).sort(), [name, old.name].sort(), 'the old cache kept while a page uses it');
@@ -295,16 +267,16 @@ test('a build caught half-way through its upload does not install; the page play
   fs.cpSync(site, half, { recursive: true });
   newBuild(half);
   fs.copyFileSync(path.join(site, 'vodevevizer.css'), path.join(half, 'vodevevizer.css'));
-  const other = await serve(half);  // another port: another origin, no worker yet
+  const other = await support.serve(half);  // another port: another origin, no worker yet
   try {
     const known = new Set(versions.keys());
-    await load(other.url);
+    await load(other.base);
     await until(() => [...versions].some(([id, status]) => !known.has(id) && status === 'redundant'), 'the worker to give up', 30000);
     assert.ok(![...versions].some(([id, status]) => !known.has(id) && status === 'activated'), 'no worker took over');
     assert.strictEqual(await page.evaluate('navigator.serviceWorker.controller'), null);
     assert.deepStrictEqual(page.errors, []);
   } finally {
-    await stop(other);
+    await other.stop();
   }
 });
 
@@ -312,15 +284,22 @@ test('where the worker cannot be registered, the page plays and says why', { tim
   const plain = path.join(work, 'no-worker');
   fs.cpSync(site, plain, { recursive: true });
   fs.rmSync(path.join(plain, 'sw.js'), { force: true });
-  const other = await serve(plain);  // another port: another origin, no worker yet
+  const other = await support.serve(plain);  // another port: another origin, no worker yet
   try {
-    const said = browser.waitFor('Runtime.consoleAPICalled', page.sessionId,
-      (p) => p.args.some((a) => /will not play offline/.test(a.value)), 15000);
-    await load(other.url);
+    const said = new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error('no word of the worker within 15 s')), 15000);
+      page.page.on('console', function heard(m) {
+        if (!/will not play offline/.test(m.text())) return;
+        clearTimeout(timer);
+        page.page.off('console', heard);
+        resolve();
+      });
+    });
+    await load(other.base);
     await said;
     assert.strictEqual(await page.evaluate('navigator.serviceWorker.controller'), null);
     assert.deepStrictEqual(page.errors, []);
   } finally {
-    await stop(other);
+    await other.stop();
   }
 });

@@ -18,14 +18,9 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
 
-module.exports = (t) => {
-  async function openPage(query, { ratio = 1, width = 800, height = 900 } = {}) {
-    const page = await t.browser.newPage({ width, height, ratio });
-    await page.goto(`${t.base}${query}`);
-    await page.evaluate('window.vodevevizer.ready');
-    return page;
-  }
+const { sleep, assertSameTrace } = require('./support');
 
+module.exports = (t) => {
   const focused = (page) => page.evaluate('document.activeElement && document.activeElement !== document.body ? document.activeElement.id || document.activeElement.tagName : null');
   const state = (page) => page.evaluate('window.vodevevizer.state()');
   const gameMode = (page) => page.evaluate('(() => { const t = window.vodevevizer.trace(); return JSON.parse(t[t.length - 1]).state.GameMode; })()');
@@ -53,9 +48,7 @@ module.exports = (t) => {
   async function assertReplays(page, what) {
     const file = path.join(t.work, 'keys-page.rec');
     fs.writeFileSync(file, await page.evaluate('window.vodevevizer.recording()'));
-    const trace = await page.evaluate('window.vodevevizer.traceText()');
-    const want = t.replay(file);
-    assert.ok(trace === want, `${what}: the recording replays to another game: ${t.firstDifference(trace, want)}`);
+    assertSameTrace(await page.evaluate('window.vodevevizer.traceText()'), t.replay(file), `${what}: the recording replayed, against the page's game`);
   }
 
   test('every control is reached with Tab, in order, and says what it is', async () => {
@@ -83,7 +76,7 @@ module.exports = (t) => {
       ]],
     ];
     for (const [query, want] of cases) {
-      const page = await openPage(query);
+      const page = await t.openPage(query);
       // Round the page once, and on to the first control again.
       const got = [];
       for (let i = 0; i < want.length + 3 && got.length <= want.length; i++) {
@@ -99,7 +92,7 @@ module.exports = (t) => {
   });
 
   test('Alt+G opens the Game menu; closed with Escape, the keyboard is the game\'s again; after Exit what cannot act looks so, and "Play again" keeps the address', async () => {
-    const page = await openPage('?pixel=16&trace=all');
+    const page = await t.openPage('?pixel=16&trace=all');
     await page.press('g', { modifiers: { alt: true } });
     assert.strictEqual(await page.evaluate('document.getElementById("game-items").hidden'), false, 'Alt+G opens the menu');
     assert.strictEqual(await focused(page), 'new-game');
@@ -121,7 +114,7 @@ module.exports = (t) => {
     }));
     assert.deepStrictEqual(looks, [['start', true], ['new-game', true], ['exit', true], ['save', false]], 'disabled after Exit');
     await page.press('s', { modifiers: { alt: true } });
-    await t.sleep(200);
+    await sleep(200);
     assert.ok(!(await page.evaluate('window.vodevevizer.recording()')).includes(' start'), 'Alt+S started a game after Exit');
 
     await page.click('#message a');
@@ -146,13 +139,13 @@ module.exports = (t) => {
       new MutationObserver(() => window.told.push([performance.now(), document.getElementById('score').textContent]))
         .observe(document.getElementById('score'), { childList: true, characterData: true, subtree: true });
     };
-    const resting = await openPage('');
+    const resting = await t.openPage('');
     await resting.evaluate(watch);
-    await t.sleep(1200);
+    await sleep(1200);
     assert.deepStrictEqual(await resting.evaluate('window.told'), [], 'told on the title, at rest');
     await resting.close();
 
-    const page = await openPage('?play=/golden/climb-and-kills.script&speed=16');
+    const page = await t.openPage('?play=/golden/climb-and-kills.script&speed=16');
     assert.deepStrictEqual(await page.evaluate(() => {
       const e = document.getElementById('score');
       return [e.getAttribute('aria-live'), e.getAttribute('aria-atomic')];
@@ -169,7 +162,7 @@ module.exports = (t) => {
   });
 
   test('a recording played back shows how far it is, plays faster, and hands the game to the player however far its end', async () => {
-    const page = await openPage('?trace=all');
+    const page = await t.openPage('?trace=all');
     const played = await page.evaluate(() => window.vodevevizer.play('# one event, years ahead\n2000000000 start\n', 'years.rec').then(() => 'played'));
     assert.strictEqual(played, 'played');
     const where = () => page.evaluate('document.getElementById("replay").hidden ? null : document.getElementById("replay-where").textContent');
@@ -220,7 +213,7 @@ module.exports = (t) => {
       ['on the title', false, GAME_MODE.title],
     ];
     for (const [how, pauses, mode] of cases) {
-      const page = await openPage('?trace=all');
+      const page = await t.openPage('?trace=all');
       if (how !== 'on the title') await startGame(page);
       if (how === 'paused by the player') {
         await page.press(' ');
@@ -229,9 +222,9 @@ module.exports = (t) => {
       const before = await spaces(page);
       await page.setHidden(true);
       if (pauses) await page.waitUntil('JSON.parse(window.vodevevizer.trace().pop()).state.GameMode === 1', { what: `${how}: the pause`, timeoutMs: 10000 });
-      await t.sleep(300);
+      await sleep(300);
       await page.setHidden(false);
-      await t.sleep(300);
+      await sleep(300);
       assert.strictEqual(await gameMode(page), mode, `${how}: the game mode after the tab showed again`);
       assert.strictEqual(await spaces(page), before + (pauses ? 1 : 0), `${how}: the Space presses recorded`);
       if (how === 'in play') {
@@ -246,15 +239,15 @@ module.exports = (t) => {
 
     // A recording plays on.
     const file = 'climb-and-kills.script';
-    const page = await openPage(`?play=/golden/${file}&speed=4&trace=all`);
+    const page = await t.openPage(`?play=/golden/${file}&speed=4&trace=all`);
     await t.waitForTicks(page, 600);
     await page.setHidden(true);
-    await t.sleep(300);
+    await sleep(300);
     await page.setHidden(false);
     assert.strictEqual((await state(page)).playing, true);
     const trace = await page.evaluate('window.vodevevizer.traceText()');
     const want = t.replay(path.join(t.golden, file));
-    assert.ok(want.startsWith(trace), `a recording: ${t.firstDifference(trace, want.slice(0, trace.length))}`);
+    assertSameTrace(trace, want.slice(0, trace.length), 'a recording played on');
     assert.deepStrictEqual(page.errors, []);
     await page.close();
   });

@@ -19,6 +19,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
 
+const { Tab, sleep, poll, assertSameTrace, canvasPixels, canvasDiffers } = require('./support');
+
 // FNV-1a 64 of a text's UTF-8, as 16 hex digits.
 function fnv1a64(text) {
   let h = 0xcbf29ce484222325n;
@@ -32,7 +34,7 @@ module.exports = (t) => {
   // A page at `query`, once its game has loaded or been refused: how it
   // went, in words.
   async function openSettled(query, { ratio = 1, width = 800, height = 900, isolated = false } = {}) {
-    const page = await t.browser.newPage({ width, height, ratio, isolated });
+    const page = await Tab.open(t.browser, { width, height, ratio, isolated });
     await page.goto(`${t.base}${query}`);
     const how = await page.evaluate('window.vodevevizer.ready.then(() => "ready", (e) => `broken: ${e.message}`)');
     return { page, how };
@@ -150,21 +152,19 @@ module.exports = (t) => {
         `${what}: the canvas ${placed.canvas} for the area ${placed.width}x${placed.height}`);
       assert.ok(Number.isInteger(Math.round(placed.left * to[2] * 1000) / 1000), `${what}: the area at x ${placed.left}`);
       // Drawn as the window draws the frame at the new density.
-      const shown = await page.evaluate(t.canvasPixels);
+      const shown = await page.evaluate(canvasPixels);
       const window = t.windowFrame(path.join(t.golden, file), n, s.twipsPerPixel, to[2]);
-      assert.strictEqual(t.differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, window.ppm, [window.label]), null,
-        `${what}: the canvas at ${s.twipsPerPixel} twips a pixel (${before} at load)`);
-      const trace = await page.evaluate('window.vodevevizer.traceText()');
-      assert.ok(trace === want, `${what}: the trace differs from the replay tool's at ${t.firstDifference(trace, want)}`);
+      assert.strictEqual(canvasDiffers(shown, window), null, `${what}: the canvas at ${s.twipsPerPixel} twips a pixel (${before} at load)`);
+      assertSameTrace(await page.evaluate('window.vodevevizer.traceText()'), want, `${what}: the trace against the replay tool's`);
       assert.deepStrictEqual(page.errors, [], `${what}: errors in the page`);
       await page.close();
     }
   });
 
   test('a loading sign from the first paint until the game can be played, on the stage colour the game then shows', async () => {
-    const page = await t.browser.newPage({ width: 800, height: 700, isolated: true });
+    const page = await Tab.open(t.browser, { width: 800, height: 700, isolated: true });
     // What the player sees on every frame the browser paints.
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    await page.page.evaluateOnNewDocument(`
       window.seen = [];
       const look = () => {
         const stage = document.getElementById('stage'), loading = document.getElementById('loading');
@@ -176,26 +176,18 @@ module.exports = (t) => {
         }
         if (!window.done) requestAnimationFrame(look);
       };
-      requestAnimationFrame(look);` });
+      requestAnimationFrame(look);`);
     // The game held back until the sign has been seen.
-    const held = [];
-    const hold = (m) => {
-      if (m.sessionId === page.sessionId && m.method === 'Fetch.requestPaused') held.push(m.params.requestId);
-    };
-    t.browser.listeners.add(hold);
-    await page.bypassServiceWorker();
-    await page.send('Fetch.enable', { patterns: [{ urlPattern: '*vodevevizer.wasm*' }] });
-    await page.send('Page.navigate', { url: `${t.base}` });
+    const { held, release } = await page.holdRequests(/vodevevizer\.wasm/);
+    await page.goto(t.base, { waitUntil: 'domcontentloaded' });
     await page.waitUntil('window.seen && window.seen.length > 0 && document.readyState !== "loading"', { what: 'the first paint' });
-    for (const end = Date.now() + 10000; !held.length && Date.now() < end;) await t.sleep(20);
-    await t.sleep(200);
+    await poll(() => held.length, { what: 'the game asked for', timeoutMs: 10000 }).catch(() => {});
+    await sleep(200);
     await page.screenshot('/tmp/vodevevizer-loading.png');
     assert.strictEqual(await seen(page, 'loading'), 'Loading the game…', 'the loading sign');
-    for (const id of held) await page.send('Fetch.continueRequest', { requestId: id });
-    t.browser.listeners.delete(hold);
-    await page.send('Fetch.disable');
+    await release();
     await page.evaluate('window.vodevevizer.ready');
-    await t.sleep(300);
+    await sleep(300);
     const seenAll = await page.evaluate('window.done = true, window.seen');
     const { stage } = await page.evaluate('({ stage: getComputedStyle(document.getElementById("stage")).backgroundColor })');
     // One colour from the first paint on, the sign shown and then gone.
@@ -206,12 +198,12 @@ module.exports = (t) => {
   });
 
   test('in play the page changes only on display frames and is laid out only as the game widens; at rest it asks for nothing', async () => {
-    const page = await t.browser.newPage({ width: 800, height: 900 });
+    const page = await Tab.open(t.browser, { width: 800, height: 900 });
     // Each canvas upload and each change to the document, with the display
     // frame it came in (the time every animation frame callback of that
     // frame is given), or null outside one; and how often the page asked
     // for a frame.
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    await page.page.evaluateOnNewDocument(`
       window.puts = [];
       window.changes = [];
       window.framesAsked = 0;
@@ -249,17 +241,16 @@ module.exports = (t) => {
       CanvasRenderingContext2D.prototype.putImageData = function (...a) {
         if (this.canvas.id === 'scene') window.puts.push(frame);
         return put.apply(this, a);
-      };` });
-    await page.send('Performance.enable');
-    const metrics = async () => Object.fromEntries((await page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+      };`);
+    const metrics = () => page.page.metrics();
 
     // At rest on the title: nothing asked of the browser at all.
     await page.goto(`${t.base}?trace=0`);
     await page.evaluate('window.vodevevizer.ready');
-    await t.sleep(500);
+    await sleep(500);
     await page.evaluate('window.watch()');
     const asked = await page.evaluate('window.framesAsked'), rest0 = await metrics();
-    await t.sleep(1500);
+    await sleep(1500);
     const rest1 = await metrics();
     assert.deepStrictEqual([await page.evaluate('window.framesAsked') - asked, await page.evaluate('window.puts.length'),
       await page.evaluate('window.changes.length'), rest1.LayoutCount - rest0.LayoutCount, rest1.RecalcStyleCount - rest0.RecalcStyleCount],
@@ -269,10 +260,10 @@ module.exports = (t) => {
     // steps and the score and the recording's progress change all the while.
     await page.goto(`${t.base}?play=/golden/climb-and-kills.script&trace=0`);
     await page.evaluate('window.vodevevizer.ready');
-    await t.sleep(500);
+    await sleep(500);
     await page.evaluate('window.watch()');
     const m0 = await metrics(), t0 = Date.now();
-    await t.sleep(4000);
+    await sleep(4000);
     const m1 = await metrics(), seconds = Math.ceil((Date.now() - t0) / 1000);
     const seen = await page.evaluate('({ puts: window.puts, changes: window.changes, playing: window.vodevevizer.state().playing })');
     const frames = (what) => new Set(seen.changes.filter(([, w]) => what(w)).map(([at]) => at));
@@ -323,7 +314,7 @@ module.exports = (t) => {
         assert.deepStrictEqual([got.digest.lines, got.text], [0, ''], `${query}: kept`);
       } else {
         assert.deepStrictEqual(got.digest, { lines: all, digest: fnv1a64(tool) }, `${query}: the count and digest`);
-        if (kept === 'all') assert.ok(got.text === tool, `${query}: ${t.firstDifference(got.text, tool)}`);
+        if (kept === 'all') assertSameTrace(got.text, tool, `${query}: the trace kept`);
         else assert.ok(got.text.length > 0 && tool.endsWith(got.text), `${query}: not the last lines`);
         // A long game's trace is not kept whole unless asked.
         if (kept === 'last' && all > 1000) assert.ok(got.text.length < tool.length / 2, `${query}: ${got.text.length} bytes kept`);
@@ -335,10 +326,10 @@ module.exports = (t) => {
   });
 
   test('a module that fails stops the page with a word: no call into it again, nothing uncaught, state() says so, the recording can be saved', async () => {
-    const page = await t.browser.newPage({ width: 800, height: 900 });
+    const page = await Tab.open(t.browser, { width: 800, height: 900 });
     // The module's exports, made to trap from a moment on as a broken
     // module would; how many calls reach them then is counted.
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    await page.page.evaluateOnNewDocument(`
       window.broken = { on: false, calls: 0 };
       const wrap = (instance) => {
         const exports = {};
@@ -355,16 +346,16 @@ module.exports = (t) => {
       };
       const streaming = WebAssembly.instantiateStreaming, plain = WebAssembly.instantiate;
       WebAssembly.instantiateStreaming = (...a) => streaming(...a).then((r) => ({ module: r.module, instance: wrap(r.instance) }));
-      WebAssembly.instantiate = (...a) => plain(...a).then((r) => (r.instance ? { module: r.module, instance: wrap(r.instance) } : r));` });
+      WebAssembly.instantiate = (...a) => plain(...a).then((r) => (r.instance ? { module: r.module, instance: wrap(r.instance) } : r));`);
     await page.goto(`${t.base}?trace=all`);
     await page.evaluate('window.vodevevizer.ready');
     await page.click('#start');
     await page.waitUntil('window.vodevevizer.recording().includes(" start")', { what: 'the click' });
-    await t.sleep(200);
+    await sleep(200);
     await page.evaluate('window.broken.on = true');
     await page.waitUntil('window.vodevevizer.state().failed', { what: 'the page to see the failure' });
     const calls = await page.evaluate('window.broken.calls');
-    await t.sleep(500);
+    await sleep(500);
     await page.press('ArrowLeft');
     await page.click('#game');
     assert.strictEqual(await page.evaluate('window.broken.calls'), calls, 'the module called after it failed');

@@ -4,11 +4,13 @@
 # and runs tests/web/web_test.js in headless Chromium, then
 # tests/web/engines/engines_test.js in Firefox ESR and WebKitGTK, against
 # the replay tool, the window's painter and the game of a Release build.
-# Installs what it needs.
+# Chromium and Firefox are driven by puppeteer-core, WebKitGTK by
+# selenium-webdriver (scripts/npm.sh). Installs what it needs.
 #   tests/web/run.sh [RELEASE_BUILD]    default build/release
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/deps.sh web-test
+scripts/npm.sh
 ref=${1:-build/release}
 if [ ! -f "$ref/CMakeCache.txt" ]; then
     scripts/deps.sh test
@@ -30,7 +32,6 @@ node tests/web/mobile_test.js build/web/site "$ref/tools/vodevevizer-replay"
 
 # The same page in Firefox ESR and WebKitGTK.
 scripts/deps.sh web-engines
-scripts/npm.sh
 engines=tests/web/engines
 QT_QPA_PLATFORM=offscreen node "$engines/engines_test.js" build/web/site \
     "$ref/tools/vodevevizer-replay" "$ref/tests/desktop/vz-qt-frame" "$ref/desktop/vodevevizer"

@@ -21,68 +21,39 @@
 'use strict';
 
 const assert = require('node:assert');
-const { execFileSync, spawn } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const { Browser } = require('./cdp.js');
-const { decodePng } = require('../../web/tools/png.js');
-const { readPpm, differingPixel, canvasPixels } = require('./engines/checks.js');
+const support = require('./support');
+const { Tab, golden, sleep, assertSameTrace, canvasPixels, canvasDiffers, readPng } = support;
 
-const root = path.resolve(__dirname, '../..');
 const [site, replayTool, qtFrameTool, game] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-web-test-'));
-const golden = path.join(root, 'tests/golden');
 
 let server, base, browser;
 
 before(async () => {
   for (const f of [site, replayTool, qtFrameTool, game])
     assert.ok(f && fs.existsSync(f), `usage: web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME (missing ${f})`);
-  server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '0', '--extra', golden,
-    '--extra', path.join(root, 'tests/desktop'), '--extra', path.join(root, 'assets'), '--extra', work],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
-  base = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      const m = /on (http:\/\/\S+)/.exec(String(d));
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`the server exited with ${code}`)));
-  });
-  browser = await Browser.launch();
+  server = await support.serve(site, { extra: [...support.testFolders, work] });
+  base = server.base;
+  browser = await support.launchChromium();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.kill();
+  if (server) await server.stop();
   fs.rmSync(work, { recursive: true, force: true });
 });
 
-// The replay options a recording's header names, and its length.
-function replayArguments(script) {
-  const header = /^# replay with: (.*)$/m.exec(script);
-  const ended = /^# ended after (\d+) ticks$/m.exec(script);
-  return [...(header ? header[1].trim().split(/\s+/) : []), ...(ended ? ['--ticks', ended[1]] : [])];
-}
+const replay = (scriptFile) => support.replay(replayTool, scriptFile);
+const windowFrame = (script, ticks, twips, ratio) => support.windowFrame(qtFrameTool, work, script, ticks, twips, ratio);
 
-function replay(scriptFile, extra = []) {
-  const script = fs.readFileSync(scriptFile, 'utf8');
-  return execFileSync(replayTool, [...replayArguments(script), ...extra, '--script', scriptFile],
-    { maxBuffer: 1 << 30 }).toString();
-}
-
-// Where two traces part, for a message.
-function firstDifference(a, b) {
-  const x = a.split('\n'), y = b.split('\n');
-  for (let i = 0; i < Math.max(x.length, y.length); i++)
-    if (x[i] !== y[i]) return `line ${i + 1}:\n  page: ${(x[i] || '(none)').slice(0, 300)}\n  tool: ${(y[i] || '(none)').slice(0, 300)}`;
-  return 'none';
-}
-
-async function openPage(query, { ratio = 1, width = 800, height = 900 } = {}) {
-  const page = await browser.newPage({ width, height, ratio });
+async function openPage(query, options) {
+  const page = await Tab.open(browser, options);
   await page.goto(`${base}${query}`);
   await page.evaluate('window.vodevevizer.ready');
   return page;
@@ -90,7 +61,6 @@ async function openPage(query, { ratio = 1, width = 800, height = 900 } = {}) {
 
 const state = (page) => page.evaluate('window.vodevevizer.state()');
 const ticks = (page) => page.evaluate('window.vodevevizer.ticks()');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function waitForTicks(page, n) {
   await page.waitUntil(`window.vodevevizer.ticks() >= ${n}`, { what: `tick ${n}` });
@@ -102,27 +72,15 @@ async function traceStates(page) {
 }
 
 test('the page plays every golden recording to the replay tool\'s trace, byte for byte', async () => {
-  for (const file of fs.readdirSync(golden).filter((f) => f.endsWith('.script')).sort()) {
-    const script = fs.readFileSync(path.join(golden, file), 'utf8');
-    const n = /^# ended after (\d+) ticks$/m.exec(script)[1];
+  for (const { file, path: script, ticks: n } of support.goldenScripts()) {
     const page = await openPage(`?play=/golden/${file}&speed=64&ticks=${n}&trace=all`);
     await page.waitUntil('window.vodevevizer.state().closed', { what: `the end of ${file}`, timeoutMs: 120000 });
     const trace = await page.evaluate('window.vodevevizer.traceText()');
-    const want = replay(path.join(golden, file));
-    assert.ok(trace === want, `${file}: the page's trace differs from the replay tool's at ${firstDifference(trace, want)}`);
+    assertSameTrace(trace, replay(script), `${file}: the page's trace against the replay tool's`);
     assert.deepStrictEqual(page.errors, [], `${file}: errors in the page`);
     await page.close();
   }
 });
-
-// The desktop painter's frame of a recording after `ticks` ticks: its
-// pixels, and where the score's label lies and what it says.
-function windowFrame(script, ticks, twips, ratio) {
-  const ppmFile = path.join(work, 'frame.ppm');
-  const window = JSON.parse(execFileSync(qtFrameTool, ['--script', script, '--ticks', String(ticks),
-    '--twips', String(twips), '--ratio', String(ratio), '--out', ppmFile], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } }).toString());
-  return { ppm: readPpm(ppmFile), label: window.label, caption: window.caption };
-}
 
 test('the canvas, and the page on screen, show the desktop window\'s frame pixel for pixel', async () => {
   const cases = [
@@ -138,22 +96,7 @@ test('the canvas, and the page on screen, show the desktop window\'s frame pixel
     const what = `${file} after ${n} ticks at ${twips} twips a pixel, ratio ${ratio}`;
     const page = await openPage(`?play=/golden/${file}&speed=64&ticks=${n}&pixel=${twips}`, { ratio });
     await page.waitUntil('window.vodevevizer.state().closed', { what, timeoutMs: 120000 });
-    const shown = await page.evaluate(canvasPixels);
-    const window = windowFrame(path.join(golden, file), n, twips, ratio);
-    const ppm = window.ppm;
-    const canvas = Buffer.from(shown.data, 'base64');
-    assert.strictEqual(differingPixel(canvas, shown.width, shown.height, ppm, [window.label]), null, `${what}: the canvas`);
-    assert.strictEqual(await page.evaluate('window.vodevevizer.caption()'), window.caption, `${what}: the score's text`);
-
-    // What the browser shows: one canvas pixel to one device pixel, sharp.
-    await page.evaluate(() => { document.getElementById('message').hidden = true; });
-    const { data } = await page.send('Page.captureScreenshot', {
-      format: 'png', clip: { x: shown.left, y: shown.top, width: shown.cssWidth, height: shown.height / ratio, scale: 1 },
-    });
-    const screen = await decodePng(Buffer.from(data, 'base64'));
-    const button = shown.start && shown.start.map((v) => Math.round(v * ratio));
-    const skip = [window.label, button && [button[0] - 2, button[1] - 2, button[2] + 4, button[3] + 4]];
-    assert.strictEqual(differingPixel(screen.rgba, screen.width, screen.height, ppm, skip), null, `${what}: the screen`);
+    await support.assertShowsFrame(page, windowFrame(path.join(golden, file), n, twips, ratio), ratio, what);
     await page.close();
   }
 });
@@ -165,9 +108,8 @@ async function assertWindowFrame(page, twips, ratio, what) {
   const file = path.join(work, 'live.rec');
   const recording = await page.evaluate('window.vodevevizer.recording()');
   fs.writeFileSync(file, recording);
-  const n = /^# ended after (\d+) ticks$/m.exec(recording)[1];
-  const window = windowFrame(file, n, twips, ratio);
-  assert.strictEqual(differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, window.ppm, [window.label]), null, what);
+  const window = windowFrame(file, support.endedAfter(recording), twips, ratio);
+  assert.strictEqual(canvasDiffers(shown, window), null, what);
 }
 
 const fetchedHowToPlay = () => performance.getEntriesByType('resource').some((e) => /howtoplay/.test(e.name));
@@ -177,25 +119,17 @@ test('the how-to-play sheet comes when the player stirs and shows on the first S
   await sleep(300);
   assert.strictEqual(await page.evaluate(fetchedHowToPlay), false, 'the how-to-play sheet fetched before the player stirred');
   // The sheet is slow to come: the press of Start waits for it.
-  const held = [];
-  const hold = (m) => {
-    if (m.sessionId === page.sessionId && m.method === 'Fetch.requestPaused') held.push(m.params.requestId);
-  };
-  browser.listeners.add(hold);
-  await page.bypassServiceWorker();  // which would fetch it out of the page's sight
-  await page.send('Fetch.enable', { patterns: [{ urlPattern: '*howtoplay*' }] });
+  const { held, release } = await page.holdRequests(/howtoplay/);
   await page.click('#start');  // the how-to-play sheet, scaled
-  for (const end = Date.now() + 10000; !held.length && Date.now() < end;) await sleep(20);
+  await support.poll(() => held.length, { what: 'the how-to-play sheet asked for', timeoutMs: 10000 }).catch(() => {});
   assert.strictEqual(held.length, 1, 'the how-to-play sheet asked for once the player stirred');
   await sleep(500);
   assert.ok(!(await page.evaluate('window.vodevevizer.recording()')).includes(' start'), 'Start pressed before its sheet came');
-  await page.send('Fetch.continueRequest', { requestId: held[0] });
+  await release();
   await page.waitUntil('window.vodevevizer.recording().includes(" start")', { what: 'the click' });
-  await page.send('Fetch.disable');
-  browser.listeners.delete(hold);
   await sleep(300);
   await assertWindowFrame(page, 15, 1, 'the first press of Start');
-  await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 900, deviceScaleFactor: 2, mobile: false });
+  await page.resize(800, 900, 2);
   await page.waitUntil('window.vodevevizer.state().ratio === 2', { what: 'the page to take the new density' });
   await sleep(300);
   await assertWindowFrame(page, 15, 2, 'after the zoom');
@@ -263,8 +197,7 @@ test('keys reach the game after the menu; a held key is let go when the page los
   const file = path.join(work, 'keys.rec');
   fs.writeFileSync(file, recording);
   const trace = await page.evaluate('window.vodevevizer.traceText()');
-  const want = replay(file);
-  assert.ok(trace === want, `the page's recording replays to another game: ${firstDifference(trace, want)}`);
+  assertSameTrace(trace, replay(file), 'the page\'s recording replayed, against the page\'s game');
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 
@@ -272,8 +205,7 @@ test('keys reach the game after the menu; a held key is let go when the page los
   const played = path.join(work, 'played.jsonl');
   execFileSync(game, ['--play', file, '--trace', played], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
     timeout: 120000, stdio: 'ignore' });
-  const window = fs.readFileSync(played, 'utf8');
-  assert.ok(window === trace, `vodevevizer --play shows another game: ${firstDifference(trace, window)}`);
+  assertSameTrace(fs.readFileSync(played, 'utf8'), trace, 'vodevevizer --play, against the page\'s game');
 });
 
 test('the notice box holds the ticks, takes no game keys, and the keys reach the game after it', async () => {
@@ -302,8 +234,7 @@ test('the notice box holds the ticks, takes no game keys, and the keys reach the
   const file = path.join(work, 'notice.rec');
   fs.writeFileSync(file, await page.evaluate('window.vodevevizer.recording()'));
   const trace = await page.evaluate('window.vodevevizer.traceText()');
-  const want = replay(file);
-  assert.ok(trace === want, `the recording replays to another game: ${firstDifference(trace, want)}`);
+  assertSameTrace(trace, replay(file), 'the recording replayed, against the page\'s game');
   assert.strictEqual(JSON.parse(trace.trim().split('\n').pop()).notices, 1);
   assert.deepStrictEqual(page.errors, []);
   await page.close();
@@ -335,49 +266,48 @@ test('a recording the page cannot play is refused: play() is broken with the rea
 
 test('the pictures the page serves are the game\'s pictures, pixel for pixel; the tab\'s icon is the player\'s face', async () => {
   const page = await openPage('');
-  const assets = fs.readdirSync(path.join(root, 'assets')).filter((f) => f.endsWith('.png'));
-  const pairs = assets.map((f) => {
+  // A picture as the page decodes it: { width, height, rgba }.
+  const decoded = async (name, scale) => {
+    const a = await page.evaluate(async (n, s) => {
+      const p = await window.vodevevizer.decodePicture(n, s).catch((e) => ({ error: String(e) }));
+      if (p.error) return p;
+      let bytes = '';
+      for (let i = 0; i < p.rgba.length; i += 0x8000) bytes += String.fromCharCode.apply(null, p.rgba.subarray(i, i + 0x8000));
+      return { width: p.width, height: p.height, data: btoa(bytes) };
+    }, name, scale);
+    return a.error ? a : { width: a.width, height: a.height, rgba: Buffer.from(a.data, 'base64') };
+  };
+  const bad = [];
+  for (const f of fs.readdirSync(path.join(support.root, 'assets')).filter((f) => f.endsWith('.png'))) {
     const [, name, scale] = /^(.*?)(?:@(\d)x)?\.png$/.exec(f);
-    return [name, Number(scale || 1), `/assets/${f}`];
-  });
-  await page.evaluate(fs.readFileSync(path.join(root, 'web/tools/png.js'), 'utf8'));  // the originals' reader
-  const differ = await page.evaluate(async (list) => {
-    const bad = [];
-    for (const [name, scale, original] of list) {
-      const a = await window.vodevevizer.decodePicture(name, scale).catch((e) => ({ error: String(e) }));
-      if (a.error) {
-        bad.push(`${name}@${scale}x: ${a.error}`);
-        continue;
-      }
-      const b = await decodePng(await (await fetch(original)).arrayBuffer());
-      const same = a.width === b.width && a.height === b.height && a.rgba.length === b.rgba.length &&
-        a.rgba.every((v, i) => v === b.rgba[i]);
-      if (!same) bad.push(`${name}@${scale}x`);
+    const a = await decoded(name, Number(scale || 1));
+    if (a.error) {
+      bad.push(`${f}: ${a.error}`);
+      continue;
     }
-    return bad;
-  }, pairs);
-  assert.deepStrictEqual(differ, [], 'served pictures whose pixels differ from the game\'s');
+    const b = readPng(fs.readFileSync(path.join(support.root, 'assets', f)));
+    if (a.width !== b.width || a.height !== b.height || !a.rgba.equals(b.rgba)) bad.push(f);
+  }
+  assert.deepStrictEqual(bad, [], 'served pictures whose pixels differ from the game\'s');
   // The tab's icon is the player's face; a canvas keeps colours
   // premultiplied, so they are compared so.
-  const icon = await page.evaluate(async () => {
-    const href = document.getElementById('icon').href;
-    if (!href.startsWith('data:image/png')) return { error: `the icon is ${href.slice(0, 40)}` };
-    const a = await decodePng(await (await fetch(href)).arrayBuffer());
-    // At whichever scale the page loaded first.
-    const scale = a.width / (await window.vodevevizer.decodePicture('player', 1)).width;
-    const b = await window.vodevevizer.decodePicture('player', scale).catch(() => null);
-    if (!b || a.height !== b.height) return { error: `an icon of ${a.width}x${a.height}` };
-    const premultiplied = (p, i) => (i % 4 === 3 ? p[i] : Math.round((p[i] * p[i - (i % 4) + 3]) / 255));
-    return { differ: [...a.rgba.keys()].filter((i) => premultiplied(a.rgba, i) !== premultiplied(b.rgba, i)).length };
-  });
-  assert.deepStrictEqual(icon, { differ: 0 }, 'the tab\'s icon is not the player\'s face');
+  const href = await page.evaluate('document.getElementById("icon").href');
+  assert.ok(href.startsWith('data:image/png;base64,'), `the icon is ${href.slice(0, 40)}`);
+  const a = readPng(Buffer.from(href.slice(href.indexOf(',') + 1), 'base64'));
+  // At whichever scale the page loaded first.
+  const scale = a.width / (await decoded('player', 1)).width;
+  const b = await decoded('player', scale);
+  assert.ok(!b.error && a.height === b.height, `an icon of ${a.width}x${a.height}`);
+  const premultiplied = (p, i) => (i % 4 === 3 ? p[i] : Math.round((p[i] * p[i - (i % 4) + 3]) / 255));
+  const differ = [...a.rgba.keys()].filter((i) => premultiplied(a.rgba, i) !== premultiplied(b.rgba, i)).length;
+  assert.strictEqual(differ, 0, 'the tab\'s icon is not the player\'s face');
   await page.close();
 });
 
 // What a player met in the page: each fault answered, in a file of its own.
 const shared = {
   get browser() { return browser; }, get base() { return base; }, work, golden,
-  replay, firstDifference, canvasPixels, windowFrame, differingPixel, waitForTicks, sleep,
+  replay, windowFrame, waitForTicks, openPage,
 };
 require('./page_test.js')(shared);
 require('./page_keys_test.js')(shared);

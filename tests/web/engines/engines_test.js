@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The browser page in the other engines players use: Firefox ESR (Gecko,
 // over WebDriver BiDi with puppeteer-core) and WebKitGTK (its MiniBrowser,
-// over W3C WebDriver). In each one:
+// over W3C WebDriver with selenium-webdriver; tests/web/support/). In each
+// one:
 //   - every golden recording plays to the replay tool's trace, byte for
 //     byte;
 //   - the canvas, and what the browser shows of it, is the desktop
@@ -23,91 +24,54 @@ const os = require('node:os');
 const path = require('node:path');
 const { describe, test, before, after } = require('node:test');
 
-const checks = require('./checks.js');
-const { WebKit } = require('./webdriver.js');
-const { decodePng } = require('../../../web/tools/png.js');
+const support = require('../support');
+const { Tab, WebKit, golden, sleep, assertSameTrace, canvasPixels, canvasDiffers } = support;
 
 const [site, replayTool, qtFrameTool, game] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vz-engines-test-'));
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let server;
 
 before(async () => {
   for (const f of [site, replayTool, qtFrameTool, game])
     assert.ok(f && fs.existsSync(f), `usage: engines_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME (missing ${f})`);
-  server = await checks.serve(site);
+  server = await support.serve(site, { extra: support.testFolders });
 });
 
-after(() => {
-  if (server) server.stop();
+after(async () => {
+  if (server) await server.stop();
   fs.rmSync(work, { recursive: true, force: true });
 });
+
+const replay = (file) => support.replay(replayTool, file);
+const windowFrame = (script, ticks, twips, ratio) => support.windowFrame(qtFrameTool, work, script, ticks, twips, ratio);
 
 // The replay tool's trace of each golden recording, worked out once for
 // both engines.
 const toolTraces = new Map();
 function toolTrace(file) {
-  if (!toolTraces.has(file)) toolTraces.set(file, checks.replay(replayTool, path.join(checks.golden, file)));
+  if (!toolTraces.has(file)) toolTraces.set(file, replay(path.join(golden, file)));
   return toolTraces.get(file);
 }
 
-// Firefox ESR over WebDriver BiDi. A tab a page, as the player has them.
+// Firefox ESR: a tab a page, as the player has them.
 class Firefox {
   static async launch() {
-    const puppeteer = require('puppeteer-core');
-    const browser = await puppeteer.launch({
-      browser: 'firefox', executablePath: process.env.VZ_FIREFOX || '/usr/bin/firefox-esr', headless: true,
-    });
-    return new Firefox(browser);
+    return new Firefox(await support.launchFirefox());
   }
 
   constructor(browser) {
     this.browser = browser;
   }
 
-  async open(url, { ratio = 1, width = 800, height = 900 } = {}) {
-    const page = await this.browser.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e.message || e)));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.setViewport({ width, height, deviceScaleFactor: ratio });
-    await page.goto(url);
-    return new FirefoxPage(page, errors);
+  async open(url, options) {
+    const tab = await Tab.open(this.browser, options);
+    await tab.goto(url);
+    return tab;
   }
 
   close() {
     return this.browser.close();
-  }
-}
-
-class FirefoxPage {
-  constructor(page, errors) {
-    this.page = page;
-    this.errors = errors;
-  }
-
-  evaluate(fn, ...args) {
-    return this.page.evaluate(fn, ...args);
-  }
-
-  waitUntil(fn, options) {
-    return checks.waitUntil((...a) => this.evaluate(...a), fn, options);
-  }
-
-  keyDown(key) { return this.page.keyboard.down(key); }
-  keyUp(key) { return this.page.keyboard.up(key); }
-  press(key) { return this.page.keyboard.press(key); }
-  click(selector) { return this.page.click(selector); }
-
-  // The page as the browser shows it in the box `clip` (CSS pixels):
-  // { width, height, rgba } in device pixels.
-  async shot(clip) {
-    return decodePng(Buffer.from(await this.page.screenshot({ type: 'png', clip, encoding: 'binary' })));
-  }
-
-  close() {
-    return this.page.close();
   }
 }
 
@@ -228,11 +192,10 @@ for (const engine of engines) {
     }
 
     test('every golden recording plays to the replay tool\'s trace, byte for byte', async (t) => {
-      for (const { file, ticks } of checks.goldenScripts()) await t.test(file, async () => {
+      for (const { file, ticks } of support.goldenScripts()) await t.test(file, async () => {
         const page = await open(`?play=/golden/${file}&speed=64&ticks=${ticks}&trace=all`);
         await page.waitUntil('window.vodevevizer.state().closed', { what: where(`the end of ${file}`), timeoutMs: 120000 });
-        const differ = checks.firstDifference(await page.evaluate('window.vodevevizer.traceText()'), toolTrace(file));
-        assert.ok(!differ, differ && where(`${file} parts from the replay tool at tick ${differ.tick}: ${differ.text}`));
+        assertSameTrace(await page.evaluate('window.vodevevizer.traceText()'), toolTrace(file), where(`${file}, against the replay tool`));
         assert.deepStrictEqual(await page.errors, [], where(`${file}: errors in the page`));
         await page.close();
       });
@@ -244,17 +207,7 @@ for (const engine of engines) {
         const page = await open(`?play=/golden/${file}&speed=64&ticks=${n}&pixel=${twips}&trace=0`, { ratio });
         await page.waitUntil('window.vodevevizer.state().closed', { what, timeoutMs: 120000 });
         assert.strictEqual(await page.evaluate('window.vodevevizer.state().ratio'), ratio, `${what}: the page's density`);
-        const shown = await page.evaluate(checks.canvasPixels);
-        const window = checks.windowFrame(qtFrameTool, work, path.join(checks.golden, file), n, twips, ratio);
-        assert.strictEqual(checks.differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, window.ppm, [window.label]),
-          null, `${what}: the canvas`);
-        assert.strictEqual(await page.evaluate('window.vodevevizer.caption()'), window.caption, `${what}: the score's text`);
-
-        // What the browser shows: one canvas pixel to one device pixel.
-        await page.evaluate(() => { document.getElementById('message').hidden = true; });
-        const screen = await page.shot({ x: shown.left, y: shown.top, width: shown.cssWidth, height: shown.height / ratio });
-        assert.strictEqual(checks.differingPixel(screen.rgba, screen.width, screen.height, window.ppm, [window.label]),
-          null, `${what}: the screen`);
+        await support.assertShowsFrame(page, windowFrame(path.join(golden, file), n, twips, ratio), ratio, what);
         await page.close();
       });
     });
@@ -262,14 +215,13 @@ for (const engine of engines) {
     // The page's canvas against the window's frame of the page's own game,
     // at its last tick: for a still frame (a sheet shown).
     async function assertWindowFrame(page, what) {
-      const shown = await page.evaluate(checks.canvasPixels);
+      const shown = await page.evaluate(canvasPixels);
       const s = await page.evaluate('window.vodevevizer.state()');
       const file = path.join(work, 'live.rec');
       const recording = await page.evaluate('window.vodevevizer.recording()');
       fs.writeFileSync(file, recording);
-      const window = checks.windowFrame(qtFrameTool, work, file, checks.endedAfter(recording), s.twipsPerPixel, s.ratio);
-      assert.strictEqual(checks.differingPixel(Buffer.from(shown.data, 'base64'), shown.width, shown.height, window.ppm, [window.label]),
-        null, where(what));
+      const window = windowFrame(file, support.endedAfter(recording), s.twipsPerPixel, s.ratio);
+      assert.strictEqual(canvasDiffers(shown, window), null, where(what));
     }
 
     // The page's recording replays in the replay tool to the page's trace.
@@ -278,8 +230,7 @@ for (const engine of engines) {
       const recording = await page.evaluate('window.vodevevizer.recording()');
       fs.writeFileSync(file, recording);
       const trace = await page.evaluate('window.vodevevizer.traceText()');
-      const differ = checks.firstDifference(trace, checks.replay(replayTool, file));
-      assert.ok(!differ, differ && where(`the page's recording (${name}) parts from its game at tick ${differ.tick}: ${differ.text}`));
+      assertSameTrace(trace, replay(file), where(`the page's recording (${name}) replayed, against the page's game`));
       return { file, recording, trace };
     }
 
@@ -339,8 +290,7 @@ for (const engine of engines) {
       const played = path.join(work, `${engine.name}-played.jsonl`);
       execFileSync(game, ['--play', file, '--trace', played], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
         timeout: 120000, stdio: 'ignore' });
-      const differ = checks.firstDifference(trace, fs.readFileSync(played, 'utf8'));
-      assert.ok(!differ, differ && where(`vodevevizer --play parts from the page's game at tick ${differ.tick}: ${differ.text}`));
+      assertSameTrace(fs.readFileSync(played, 'utf8'), trace, where('vodevevizer --play, against the page\'s game'));
     });
 
     test('the notice box holds the ticks; OK closes it and the keys reach the game after it', async () => {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A frame buffer drawn from a draw list, region by region: the browser
-// page's frame, drawn with the raster's shapes, pictures and blending.
+// Pixels drawn from a draw list, region by region: what the browser page
+// presents, drawn with the raster's shapes, pictures and blending.
 #pragma once
 
 #include <array>
@@ -13,8 +13,8 @@
 
 namespace vz::draw {
 
-// Draws lists into a frame of the list's device size.
-class FrameRaster {
+// Draws lists into pixels of the list's device size.
+class ListRaster {
 public:
     // A picture's file at a scale, premultiplied, or null when it is not
     // there: the frame then leaves the picture out.
@@ -23,7 +23,7 @@ public:
     // label's box, drawn in black; null for none.
     using LabelSource = std::function<const std::vector<std::uint8_t>*(const DrawItem& label)>;
 
-    FrameRaster(PictureSource pictures, LabelSource label)
+    ListRaster(PictureSource pictures, LabelSource label)
         : pictures_(std::move(pictures)), label_(std::move(label))
     {
     }

@@ -1,34 +1,23 @@
 // SPDX-License-Identifier: MIT
-// WebKitGTK driven over W3C WebDriver (HTTP, node's own fetch):
-// WebKitWebDriver starts its MiniBrowser, which needs an X display, so it
-// gets an Xvfb of its own on a display nobody holds. Enough for the page's
-// tests: open a page, evaluate, type, click, read the screen.
+// WebKitGTK driven by selenium-webdriver through WebKitWebDriver, which
+// starts its MiniBrowser. That needs an X display, so it gets an Xvfb of
+// its own on a display nobody holds, whose screen the tests can read.
 'use strict';
 
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
-const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
+const { By, Key, WebDriver } = require('selenium-webdriver');
+const { Executor, HttpClient } = require('selenium-webdriver/http');
+const { waitForServer } = require('selenium-webdriver/http/util');
+const { findFreePort } = require('selenium-webdriver/net/portprober');
 
-const { waitUntil } = require('./checks.js');
+const { waitUntil } = require('./wait.js');
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 // WebDriver's codes for the keys the page's tests press.
-const KEYS = { ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', Escape: '\uE00C', Enter: '\uE007', ' ': ' ' };
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.on('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
+const KEYS = { ArrowLeft: Key.ARROW_LEFT, ArrowUp: Key.ARROW_UP, ArrowRight: Key.ARROW_RIGHT, ArrowDown: Key.ARROW_DOWN,
+  Escape: Key.ESCAPE, Enter: Key.ENTER };
 
 // Xvfb on the first display it finds free (-displayfd), so that nothing
 // plays on somebody else's display. Resolves with { display, proc }.
@@ -96,29 +85,21 @@ class WebKit {
       fs.rmSync(fbdir, { recursive: true, force: true });
       throw e;
     }
-    const port = await freePort();
+    const port = await findFreePort('127.0.0.1');
     const env = { ...process.env, DISPLAY: xvfb.display, GDK_BACKEND: 'x11', WAYLAND_DISPLAY: '' };
     if (!compositing) env.WEBKIT_DISABLE_COMPOSITING_MODE = '1';
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
-    const w = new WebKit(xvfb.proc, fbdir, driver, `http://127.0.0.1:${port}`);
+    const w = new WebKit(xvfb.proc, fbdir, driver);
     driver.stderr.on('data', (d) => { w.log = (w.log + d).slice(-4000); });
     try {
-      for (let i = 0; ; i++) {
-        try {
-          if ((await w.request('GET', '/status')).ready) break;
-        } catch (e) {
-          if (i > 100) throw e;
-        }
-        await sleep(50);
-      }
+      const url = `http://127.0.0.1:${port}`;
+      await waitForServer(url, 10000);
       const options = { args: ['--automation'] };
       if (binary) options.binary = binary;
-      const { sessionId } = await w.request('POST', '/session', {
-        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': options, pageLoadStrategy: 'normal' } },
-      });
-      w.session = `/session/${sessionId}`;
-      await w.command('POST', '/timeouts', { script: 60000, pageLoad: 60000 });
-      await w.command('POST', '/window/rect', { x: 0, y: 0, width, height });
+      w.session = await WebDriver.createSession(new Executor(new HttpClient(url)),
+        { 'webkitgtk:browserOptions': options, pageLoadStrategy: 'normal' });
+      await w.session.manage().setTimeouts({ script: 60000, pageLoad: 60000 });
+      await w.session.manage().window().setRect({ x: 0, y: 0, width, height });
     } catch (e) {
       await w.close();
       throw new Error(`WebKitWebDriver did not start a browser: ${e.message}\n${w.log}`);
@@ -126,35 +107,16 @@ class WebKit {
     return w;
   }
 
-  constructor(xvfb, fbdir, driver, url) {
+  constructor(xvfb, fbdir, driver) {
     this.xvfb = xvfb;
     this.fbdir = fbdir;
     this.driver = driver;
-    this.url = url;
     this.session = null;
     this.log = '';
   }
 
-  async request(method, where, body) {
-    // A browser that hangs fails the test, not the run.
-    const r = await fetch(this.url + where, {
-      method, headers: { 'Content-Type': 'application/json; charset=utf-8' },
-      body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(90000),
-    });
-    const answer = await r.json();
-    if (!r.ok || (answer.value && answer.value.error)) {
-      const v = answer.value || {};
-      throw new Error(`${method} ${where}: ${v.error} ${v.message || ''}`);
-    }
-    return answer.value;
-  }
-
-  command(method, where, body) {
-    return this.request(method, this.session + where, body);
-  }
-
-  async goto(url) {
-    await this.command('POST', '/url', { url });
+  goto(url) {
+    return this.session.get(url);
   }
 
   // Evaluates `fn` (a function or an expression) with `args` in the page,
@@ -164,7 +126,7 @@ class WebKit {
     const script = `const done = arguments[arguments.length - 1];
       const args = Array.prototype.slice.call(arguments, 0, -1);
       Promise.resolve().then(() => { ${body} }).then((value) => done({ value }), (e) => done({ error: String(e && e.stack || e) }));`;
-    const r = await this.command('POST', '/execute/async', { script, args });
+    const r = await this.session.executeAsyncScript(script, ...args);
     if (r && r.error !== undefined) throw new Error(`in the page: ${r.error}`);
     return r ? r.value : undefined;
   }
@@ -174,30 +136,25 @@ class WebKit {
     return waitUntil((...a) => this.evaluate(...a), fn, options);
   }
 
-  keys(actions) {
-    return this.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
-  }
-
   keyDown(key) {
-    return this.keys([{ type: 'keyDown', value: KEYS[key] || key }]);
+    return this.session.actions().keyDown(KEYS[key] || key).perform();
   }
 
   keyUp(key) {
-    return this.keys([{ type: 'keyUp', value: KEYS[key] || key }]);
+    return this.session.actions().keyUp(KEYS[key] || key).perform();
   }
 
   press(key) {
-    return this.keys([{ type: 'keyDown', value: KEYS[key] || key }, { type: 'keyUp', value: KEYS[key] || key }]);
+    return this.session.actions().keyDown(KEYS[key] || key).keyUp(KEYS[key] || key).perform();
   }
 
   async click(selector) {
-    const element = await this.command('POST', '/element', { using: 'css selector', value: selector });
-    await this.command('POST', `/element/${element[ELEMENT]}/click`, {});
+    await (await this.session.findElement(By.css(selector))).click();
   }
 
   // The page as the browser shows it, a PNG (with compositing only).
   async screenshot(file) {
-    fs.writeFileSync(file, Buffer.from(await this.command('GET', '/screenshot'), 'base64'));
+    fs.writeFileSync(file, Buffer.from(await this.session.takeScreenshot(), 'base64'));
   }
 
   // The X screen as the player would see it: { width, height, rgba }.
@@ -207,7 +164,7 @@ class WebKit {
 
   async close() {
     if (this.session) {
-      await Promise.race([this.command('DELETE', '').catch(() => {}), sleep(5000)]);
+      await Promise.race([this.session.quit().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
       this.session = null;
     }
     await stop(this.driver);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "draw/frame_raster.h"
+#include "draw/list_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,7 +131,7 @@ void RectangleOutline(Canvas& c, const DeviceRect& r, int width, Rgb colour)
 
 }  // namespace
 
-bool FrameRaster::Covers(const DrawItem& it, const DeviceRect& clip)
+bool ListRaster::Covers(const DrawItem& it, const DeviceRect& clip)
 {
     if (it.kind != DrawItem::Kind::Picture || Intersected(it.box, clip) != clip)
         return false;
@@ -139,7 +139,7 @@ bool FrameRaster::Covers(const DrawItem& it, const DeviceRect& clip)
     return p && p->Opaque();
 }
 
-const Pixels* FrameRaster::Sized(int depth, Picture pic, int width, int height)
+const Pixels* ListRaster::Sized(int depth, Picture pic, int width, int height)
 {
     int scale = PictureScale(FileOf(pic), width, height);
     while (scale > 1 && !pictures_(pic, scale))
@@ -157,7 +157,7 @@ const Pixels* FrameRaster::Sized(int depth, Picture pic, int width, int height)
     return &s.pixels;
 }
 
-void FrameRaster::Draw(const DrawList& list, const DeviceRect& area, Pixels& frame)
+void ListRaster::Draw(const DrawList& list, const DeviceRect& area, Pixels& frame)
 {
     if (frame.width != list.device.width || frame.height != list.device.height) {
         Pixels resized{list.device.width, list.device.height,
