@@ -15,7 +15,9 @@
 //     address's options and recordings that cannot be had said in words,
 //     the window resized, the keyboard and screen readers, the first
 //     second, the trace kept, the module failing, a recording's controls,
-//     a hidden tab.
+//     a hidden tab;
+//   - a key crosses into the module once, and the page hears what happened
+//     as the game's events (page_events_test.js).
 //
 //   node tests/web/web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME
 'use strict';
@@ -311,3 +313,4 @@ const shared = {
 };
 require('./page_test.js')(shared);
 require('./page_keys_test.js')(shared);
+require('./page_events_test.js')(shared);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The recording of the game, copied out of the module after the player's
 // inputs and every few seconds of play: should the module fail, the game
-// played so far can still be saved.
+// played so far can still be saved. Those copies are made once the page's
+// event is over, so that an input crosses into the module once.
 
 const EVERY_MS = 5000;        // while the game moves
 const AFTER_INPUT_MS = 250;   // a copy this fresh serves an input too
@@ -10,6 +11,7 @@ export class Keeper {
   #read;
   text = '';
   at = -Infinity;  // when copied, performance.now()
+  #soon = 0;       // a copy to make once the page's event is over
 
   // `read()`: the recording as the module has it now, or null when the
   // module cannot be asked.
@@ -29,16 +31,23 @@ export class Keeper {
 
   // After an input.
   input(now = performance.now()) {
-    if (now - this.at >= AFTER_INPUT_MS) this.now(now);
+    if (now - this.at >= AFTER_INPUT_MS) this.#soon ||= setTimeout(() => this.#copy());
   }
 
   // While the game moves.
   tick(now) {
-    if (now - this.at >= EVERY_MS) this.now(now);
+    if (now - this.at >= EVERY_MS) this.#soon ||= setTimeout(() => this.#copy());
+  }
+
+  #copy() {
+    this.#soon = 0;
+    this.now();
   }
 
   // A new game: nothing recorded yet.
   forget() {
+    clearTimeout(this.#soon);
+    this.#soon = 0;
     this.text = '';
     this.at = -Infinity;
   }

@@ -70,7 +70,17 @@ const canvas = new Canvas(ui.canvas, ui.area, ui.bar, ui.stage, frames, inputs.t
 const pictures = new Pictures();
 const loader = new Loader(pictures);
 const view = new View(canvas, options, loader, warn);
-const keeper = new Keeper(() => (session.game?.held && !session.failed ? session.game.text('recording') : null));
+// The recording as the module has it, or null when it cannot be asked.
+const keeper = new Keeper(() => {
+  const game = session.game;
+  if (!game?.held || session.failed) return null;
+  try {
+    return game.text('recording');
+  } catch (e) {
+    if (e === FAILED) return null;
+    throw e;
+  }
+});
 const clock = new Clock(guard(() => session.wake()));
 const replayBar = new ReplayBar(ui, {
   text: (key, write) => frames.text(key, write),

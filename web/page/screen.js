@@ -3,6 +3,8 @@
 // Start button, the Game menu's items and the score a screen reader hears.
 // It changes only when it must: any change costs the browser a pass over
 // the whole page.
+import { FAILED } from './game.js';
+
 const SCORE_EVERY_MS = 500;  // the score, told to a screen reader
 
 export class Screen {
@@ -14,6 +16,7 @@ export class Screen {
   #score = '';
   #scoreAt = -Infinity;
   #resting = true;
+  #reading = 0;  // the score to read once the page's event is over
 
   // `ui`: the game's `area`, the `loading` sign, the `start` button, the
   // menu's `newGame` and `exit`, and the `score` for readers.
@@ -26,6 +29,8 @@ export class Screen {
 
   // A new game: everything is shown afresh.
   reset() {
+    clearTimeout(this.#reading);
+    this.#reading = 0;
     this.#controls = '';
     this.#score = '';
     this.#resting = true;
@@ -58,13 +63,25 @@ export class Screen {
   }
 
   // The score, for a screen reader: twice a second while the game moves,
-  // and once more as it comes to rest. `caption()` reads it.
+  // and once more as it comes to rest. `caption()` reads it, once the
+  // page's event is over (an input crosses into the module once).
   tellScore(f, now, caption) {
     if (f.resting && this.#resting) return;
     if (!f.resting && now - this.#scoreAt < SCORE_EVERY_MS) return;
     this.#resting = f.resting;
     this.#scoreAt = now;
-    const score = caption();
+    this.#reading ||= setTimeout(() => this.#read(caption));
+  }
+
+  #read(caption) {
+    this.#reading = 0;
+    let score;
+    try {
+      score = caption();
+    } catch (e) {
+      if (e === FAILED) return;  // the page has said so
+      throw e;
+    }
     if (score === this.#score) return;
     this.#score = score;
     this.#frames.text('score', () => {
