@@ -23,7 +23,7 @@ const KNOWN = ['play', 'speed', 'ticks', 'pixel', 'trace'];
 
 export class Options {
   play = null;     // the recording's address, or null
-  speed = 1;       // game milliseconds a real one, for a recording
+  speed = 1;       // how many times as fast a recording replays
   ticks = -1;      // the game closes after this many ticks; -1 never
   pixel = 0;       // twips a pixel asked for; 0 to fit the page
   trace = null;    // 'none', 'last' or 'all' (see above); null for the default
