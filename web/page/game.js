@@ -23,6 +23,7 @@ const EVENTS = {
   handedOver: [],
   closed: [],
   speed: ['speed'],
+  followed: [],
 };
 const VALUES = ['pictures', 'scales', 'fewestTwips', 'mostTwips', 'sidePixels', 'speeds'];
 

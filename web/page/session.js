@@ -19,7 +19,7 @@ export class Session {
   #generation = 0;   // of begin()
   #last = null;      // the last frame shown
   #deps;
-  shown = { ticks: 0, width: 0, deviceWidth: 0 };
+  shown = { ticks: 0 };  // as the game last showed it
 
   // `deps`: options, ui ({loading, start, newGame, exit}), messages, menu,
   // notice, replayBar, keeper, loader, view, canvas, frames, screen, clock,
@@ -59,6 +59,9 @@ export class Session {
         clock.speed = e.speed;
         replayBar.speed(e.speed);
         break;
+      case 'followed':  // the rules moved the frame: widened, it may need more room
+        if (this.#loaded && this.#deps.view.stale()) this.refit();
+        break;
       default: break;  // nothing the page shows
     }
   }
@@ -80,11 +83,6 @@ export class Session {
     if (this.open && !f.resting) keeper.tick(now);
     screen.tellScore(f, now, () => game.text('caption'));
     replayBar.update(e.ticks, now);
-    if (f.deviceWidth !== shown.deviceWidth || f.width !== shown.width) {
-      shown.deviceWidth = f.deviceWidth;
-      shown.width = f.width;
-      if (this.#loaded && view.stale()) this.refit();  // the rules widened the game
-    }
     // Kept once the frame is on the screen, the page placed around it.
     if (this.#loaded) frames.next('ready', () => ready.shown(true));
   }
@@ -276,7 +274,7 @@ export class Session {
     clock.speed = speed;
     keeper.forget();
     screen.reset();
-    Object.assign(this.shown, { ticks: 0, width: 0, deviceWidth: 0 });
+    this.shown.ticks = 0;
     view.begin();
     if (play) loader.howToPlay.wanted = true;  // its ticks are set: every picture first
     const loading = loader.load(loader.needed(view.twips, view.ratio), () => mine === this.#generation);
