@@ -3,7 +3,6 @@
 // the game (session.js), which runs in the WebAssembly module
 // (web/exports.cpp, called through game.js); the module also says every
 // constant the two share. What the address may ask is in options.js.
-import createVodevevizer from './vodevevizer.js';
 import { Canvas } from './canvas.js';
 import { Caption } from './caption.js';
 import { Clock } from './clock.js';
@@ -190,6 +189,9 @@ async function main() {
   recorded?.catch(() => {});  // told once the game has loaded
   let game;
   try {
+    // emscripten's script, fetched beside this one (index.html); imported
+    // here so that a failure to come is said like any other.
+    const { default: createVodevevizer } = await import('./vodevevizer.js');
     const M = await createVodevevizer({ drawCaption, onAbort: (what) => session.fail(new Error(`Aborted(${what})`)) });
     game = new Game(M, (e) => session.fail(e), guard((e) => session.event(e)));
   } catch (e) {
