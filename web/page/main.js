@@ -201,6 +201,7 @@ async function main() {
     ready.break(e);
     return;
   }
+  for (const problem of options.limit(game.table)) warn(problem);
   session.loaded(game);
   loader.game = view.game = game;
   ui.save.disabled = ui.open.disabled = false;

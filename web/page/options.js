@@ -4,11 +4,13 @@
 // the game goes on without it.
 //
 //   ?play=URL   play the recording at URL back
-//   ?speed=N    play a recording back N times as fast (1 to 64)
+//   ?speed=N    play a recording back N times as fast (1 to the game's
+//               fastest)
 //   ?ticks=N    end the game after N ticks (0 to 2147483647), as the
 //               replay tool's --ticks does
-//   ?pixel=T    draw at T twips a pixel (1 to 60) instead of fitting the
-//               page, as long as the canvas stays within MOST_DEVICE_PIXELS
+//   ?pixel=T    draw at T twips a pixel (1 to the game's most) instead of
+//               fitting the page, as long as the canvas stays within
+//               MOST_DEVICE_PIXELS
 //   ?trace=K    what is kept of the trace: 0 nothing, 1 or last the last
 //               lines and a digest of all, all the whole trace; by default
 //               1 for a recording played back, 0 for a live game
@@ -28,6 +30,7 @@ export class Options {
   pixel = 0;       // twips a pixel asked for; 0 to fit the page
   trace = null;    // 'none', 'last' or 'all' (see above); null for the default
   problems = [];   // what could not be used, in words (HTML)
+  #limited = [];   // checks against the game's own limits, once it says them
 
   constructor(search) {
     const params = new URLSearchParams(search);
@@ -52,8 +55,10 @@ export class Options {
         break;
       case 'speed': {
         const n = /^\s*[0-9]+(\.[0-9]+)?\s*$/.test(value) ? Number(value) : NaN;
-        if (n >= 1 && n <= 64) this.speed = n;
-        else this.#problem(name, value, 'the speed is a number from 1 to 64', 'a recording plays at its own speed');
+        this.#limited.push(({ fastest }) => {
+          if (n >= 1 && n <= fastest) this.speed = n;
+          else this.#problem(name, value, `the speed is a number from 1 to ${fastest}`, 'a recording plays at its own speed');
+        });
         break;
       }
       case 'ticks': {
@@ -63,9 +68,11 @@ export class Options {
         break;
       }
       case 'pixel': {
-        const n = whole(60);
-        if (n !== null && n >= 1) this.pixel = n;
-        else this.#problem(name, value, 'twips a pixel are a whole number from 1 to 60', 'the game is drawn to fit the page');
+        const n = whole(Infinity);
+        this.#limited.push(({ mostTwips }) => {
+          if (n !== null && n >= 1 && n <= mostTwips) this.pixel = n;
+          else this.#problem(name, value, `twips a pixel are a whole number from 1 to ${mostTwips}`, 'the game is drawn to fit the page');
+        });
         break;
       }
       case 'trace': {
@@ -75,6 +82,15 @@ export class Options {
         break;
       }
     }
+  }
+
+  // The options checked against the game's `table` (the fastest replay,
+  // the most twips a pixel); what could not be used, in words (HTML).
+  limit(table) {
+    const before = this.problems.length;
+    const limits = { fastest: Math.max(...table.speeds), mostTwips: table.mostTwips };
+    for (const check of this.#limited.splice(0)) check(limits);
+    return this.problems.slice(before);
   }
 
   // What is kept of the trace of a game, live or played back.
