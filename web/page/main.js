@@ -83,7 +83,7 @@ const keeper = new Keeper(() => {
 const clock = new Clock(guard(() => session.wake()));
 const replayBar = new ReplayBar(ui, {
   text: (key, write) => frames.text(key, write),
-  speed: guard((s) => session.tell('speed', s)),
+  speed: guard((s) => session.tell('speed', s)),  // the game says when it has changed
   stop: guard(() => session.takeOver()),
 });
 const screen = new Screen(ui, canvas, menu, frames);

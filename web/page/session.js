@@ -160,11 +160,6 @@ export class Session {
     if (this.game) this.tell('command', this.game.table.commands[what]);
   }
 
-  // A recording replayed at `s` times its speed.
-  speed(s) {
-    this.tell('speed', s);
-  }
-
   // The player stops the recording and plays on from its tick.
   takeOver() {
     this.tell('take_over');
