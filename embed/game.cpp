@@ -71,6 +71,8 @@ std::vector<Event> Game::TakeEvents()
 
 draw::ClientArea Game::Area() const
 {
+    if (!host_.Loaded())  // as it will load: the frame less its decoration is the client area
+        return {draw::ToPixels(kClientWidth, twips_), draw::ToPixels(kClientHeight, twips_), twips_, ratio_};
     const FrameGeometry& g = host_.frame().Geometry();
     return {draw::ToPixels(double(g.Width) - double(decoration_), twips_), draw::ToPixels(kClientHeight, twips_),
             twips_, ratio_};

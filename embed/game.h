@@ -60,6 +60,10 @@ public:
     int Needs(Picture pic, int twipsPerPixel, double ratio) const;
     void GivePicture(Picture pic, int scale, int width, int height, const std::uint8_t* rgba);
 
+    // The client area at the view's density, in logical pixels; before the
+    // load, as it will load.
+    draw::ClientArea ViewArea() const { return Area(); }
+
     host::Host& Host() { return host_; }
     const host::Host& Host() const { return host_; }
     // Loads the world in a live frame centred in the room at the view's

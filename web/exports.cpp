@@ -204,7 +204,8 @@ EMSCRIPTEN_KEEPALIVE const char* vz_replay_newer() { return game ? game->NewerVe
 // The game as scripts may ask for it, one JSON text: loaded, closed, a
 // recording replaying and at what speed, resting, the Start button shown,
 // in play, paused, the notice box's text or null, the ticks, and the client
-// area's size in logical pixels.
+// area's size in logical pixels at the view's density (before the load, as
+// it will load).
 EMSCRIPTEN_KEEPALIVE const char* vz_state()
 {
     const vz::host::Host& h = game->Host();
@@ -218,7 +219,8 @@ EMSCRIPTEN_KEEPALIVE const char* vz_state()
         j.String("notice", h.NoticeText());
     else
         j.Null("notice");
-    j.Num("ticks", h.Ticks()).Int("width", shown.client.width).Int("height", shown.client.height).Close();
+    const vz::draw::ClientArea area = game->ViewArea();
+    j.Num("ticks", h.Ticks()).Int("width", area.width).Int("height", area.height).Close();
     return stateText.c_str();
 }
 

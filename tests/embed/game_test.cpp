@@ -195,5 +195,26 @@ TEST(Game, AFramePaintedByItsChangesIsTheWholeFrame)
     }
 }
 
+// The client area a front end lays out around is known before the load, as
+// the game will load, live or a recording, and stays so after it.
+TEST(Game, TheClientAreaIsKnownBeforeTheLoad)
+{
+    for (const bool recorded : {false, true}) {
+        Game::Options options;
+        if (recorded) {
+            std::string error;
+            ASSERT_TRUE(session::ParseRecording("# replay with: --frame 5700 12260 9060 --pixel 15\n0 start\n", "r",
+                                                *(options.recording = session::Recording{}), error));
+        }
+        Game g(std::move(options), Ink);
+        g.View(20, 2);
+        const draw::ClientArea before = g.ViewArea();
+        EXPECT_EQ(before.width, 274) << recorded;
+        EXPECT_EQ(before.height, 585) << recorded;
+        g.Load(800, TimePoint(seconds(5)));
+        EXPECT_EQ(g.ViewArea(), before) << recorded;
+    }
+}
+
 }  // namespace
 }  // namespace vz::embed
