@@ -35,7 +35,7 @@ std::string Table()
 {
     std::string out;
     session::Json j(out);
-    j.Open();
+    j.Open().String("version", VZ_VERSION);
     j.Open("actions");
     for (std::size_t a = 0; a < host::kActionNames.size(); ++a)
         j.Int(std::string(host::kActionNames[a]).c_str(), int(a));

@@ -19,7 +19,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
 
-const { Tab, sleep, poll, assertSameTrace, canvasPixels, canvasDiffers } = require('./support');
+const { Tab, sleep, poll, assertSameTrace, canvasPixels, canvasDiffers, refusedRecordingsCostNothing } = require('./support');
 
 // FNV-1a 64 of a text's UTF-8, as 16 hex digits.
 function fnv1a64(text) {
@@ -64,6 +64,13 @@ module.exports = (t) => {
       ['?tick=5', 1, /\?tick=5: the page knows no such option \(it knows \?play, \?speed, \?ticks, \?pixel, \?trace\); it is left out\./],
       ['?play=', 1, /\?play=: it needs the address of a recording; a live game starts instead\./],
     ];
+    // The density a page with no options picks, by ratio: the fit of 800 x 900.
+    const fit = {};
+    for (const ratio of new Set(cases.map((c) => c[1]))) {
+      const { page } = await openSettled('', { ratio });
+      fit[ratio] = (await page.evaluate('window.vodevevizer.state()')).twipsPerPixel;
+      await page.close();
+    }
     for (const [query, ratio, told] of cases) {
       const what = `${query} at ratio ${ratio}`;
       const { page, how } = await openSettled(query, { ratio });
@@ -73,7 +80,7 @@ module.exports = (t) => {
       // of a live game, a recording at its own speed.
       await t.waitForTicks(page, 5);
       const s = await page.evaluate('window.vodevevizer.state()');
-      assert.deepStrictEqual([s.loaded, s.closed, s.twipsPerPixel], [true, false, 15], what);
+      assert.deepStrictEqual([s.loaded, s.closed, s.twipsPerPixel], [true, false, fit[ratio]], what);
       if (query.includes('play=/')) {
         assert.strictEqual(await page.evaluate('document.querySelector("#replay-speeds [aria-pressed=true]")?.dataset.speed'), '1', what);
       } else {
@@ -116,6 +123,113 @@ module.exports = (t) => {
       assert.deepStrictEqual(page.errors, [], `${where}: errors in the page`);
       await page.close();
     }
+  });
+
+  test('a refused recording costs the game in play nothing: by script, by "Open recording…" and dropped', async () => {
+    const { page, how } = await openSettled('');
+    assert.strictEqual(how, 'ready');
+    await refusedRecordingsCostNothing(page, (what) => `chromium: ${what}`);
+    // The same through the file chooser and a drop, the game paused or not.
+    const empty = path.join(t.work, 'empty.rec');
+    fs.writeFileSync(empty, '');
+    const before = await page.evaluate('window.vodevevizer.ticks()');
+    await (await page.page.$('#open-file')).uploadFile(empty);
+    await page.waitUntil('document.getElementById("message").textContent.includes("empty.rec is not a recording the game can play: the file is empty")',
+      { what: 'the empty file refused in words' });
+    await page.waitUntil(`window.vodevevizer.ticks() > ${before + 10}`, { what: 'the game going on' });
+    const dropped = await page.evaluate(() => {
+      const dt = new DataTransfer();
+      dt.items.add(new File(['12 jump 3\n'], 'dropped.rec'));
+      return document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, cancelable: true, bubbles: true }));
+    });
+    assert.strictEqual(dropped, false, 'the browser does not open what was dropped');
+    await page.waitUntil('document.getElementById("message").textContent.includes("dropped.rec is not a recording the game can play: line 1")',
+      { what: 'a dropped bad recording refused in words' });
+    assert.strictEqual((await page.evaluate('window.vodevevizer.state()')).inPlay, true, 'the game goes on after the drop');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a recording dropped on the page plays; anything else is refused in words, and the page stays', async () => {
+    const { page } = await openSettled('');
+    const recording = fs.readFileSync(path.join(t.golden, '../desktop/ring-notice.rec'), 'utf8');
+    const drop = (files, text) => page.evaluate((f, x) => {
+      const dt = new DataTransfer();
+      for (const [name, body] of f) dt.items.add(new File([body], name));
+      if (x) dt.setData('text/plain', x);
+      const over = document.body.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, cancelable: true, bubbles: true }));
+      const dropped = document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, cancelable: true, bubbles: true }));
+      return { over, dropped };
+    }, files, text);
+    for (const [what, files, text, says] of [
+      ['a link', [], 'https://example.invalid/', 'What was dropped is no file'],
+      ['two files', [['a.rec', '1 start\n'], ['b.rec', '1 start\n']], '', '2 files were dropped: drop one recording at a time.'],
+    ]) {
+      assert.deepStrictEqual(await drop(files, text), { over: false, dropped: false }, `${what}: the browser keeps the page`);
+      await page.waitUntil(`document.getElementById("message").textContent.includes(${JSON.stringify(says)})`, { what });
+      assert.strictEqual(await page.evaluate('location.pathname'), '/', `${what}: the page stays`);
+    }
+    await drop([['ring.rec', recording]], '');
+    await page.waitUntil('window.vodevevizer.state().playing', { what: 'the dropped recording playing' });
+    assert.strictEqual(await page.evaluate('document.getElementById("replay").title'), 'Playing back ring.rec', 'its name on the replay bar');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the address\'s tracking parameters are ignored in silence; only the page\'s own options are checked', async () => {
+    const { page, how } = await openSettled('?utm_source=news&utm_medium=social&fbclid=IwAR0x&gclid=Cj0&mc_cid=1&mc_eid=2&msclkid=3&ticks=5000&speeed=2');
+    assert.strictEqual(how, 'ready');
+    const warned = await page.evaluate(() => [...document.querySelectorAll('#warning-list li')].map((li) => li.textContent));
+    assert.strictEqual(warned.length, 1, `one warning, for ?speeed: ${JSON.stringify(warned)}`);
+    assert.match(warned[0], /\?speeed=2: the page knows no such option/);
+    await page.close();
+  });
+
+  test('a large screen is used: the game fills the height it is given, in whole device pixels, and plays the replay tool\'s game at its --pixel', async () => {
+    for (const [width, height, ratio] of [[1920, 1080, 1], [1920, 1080, 2], [2560, 1440, 1], [2560, 1440, 2], [800, 900, 1]]) {
+      const what = `${width}x${height} at ratio ${ratio}`;
+      const { page } = await openSettled('?ticks=40&trace=all', { width, height, ratio });
+      await page.waitUntil('window.vodevevizer.state().closed', { what });
+      const s = await page.evaluate('window.vodevevizer.state()');
+      const box = await page.evaluate(() => {
+        const bar = document.getElementById('bar').getBoundingClientRect(), area = document.getElementById('area').getBoundingClientRect();
+        const c = document.getElementById('scene');
+        return { room: innerHeight - bar.bottom, area: area.height, canvasHeight: c.height, cssHeight: c.getBoundingClientRect().height };
+      });
+      assert.ok(box.area <= box.room, `${what}: the game within the room (${box.area} of ${box.room})`);
+      // A twip a pixel fewer and it would not fit.
+      assert.ok(Math.round(11700 / (s.twipsPerPixel - 1)) > box.room, `${what}: the game fills the height (${box.area} of ${box.room} at ${s.twipsPerPixel})`);
+      assert.strictEqual(box.canvasHeight, Math.round(box.cssHeight * ratio), `${what}: a canvas pixel a device pixel`);
+      if (width >= 1920 && ratio === 1) assert.ok(s.twipsPerPixel < 15, `${what}: fewer twips a pixel than 15 (${s.twipsPerPixel})`);
+      // The game played is the replay tool's at the recording's own density.
+      const recording = await page.evaluate('window.vodevevizer.recording()');
+      assert.match(recording, new RegExp(`^# replay with: .*--pixel ${s.twipsPerPixel}$`, 'm'), `${what}: the header's density`);
+      const file = path.join(t.work, 'large.rec');
+      fs.writeFileSync(file, recording);
+      assertSameTrace(await page.evaluate('window.vodevevizer.traceText()'), t.replay(file), `${what}: against the replay tool`);
+      await page.close();
+    }
+  });
+
+  test('the browser\'s own keys: a lone Alt is kept from the browser\'s menu bar; printed, the game alone; numbers one way', async () => {
+    const { page } = await openSettled('?ticks=1000&speed=64');
+    const kept = await page.evaluate(() => ['keydown', 'keyup'].map((type) =>
+      document.getElementById('area').dispatchEvent(new KeyboardEvent(type, { key: 'Alt', code: 'AltLeft', altKey: type === 'keydown', bubbles: true, cancelable: true }))));
+    assert.deepStrictEqual(kept, [false, false], 'Alt pressed and let go is the page\'s');
+    await page.waitUntil('window.vodevevizer.state().closed', { what: 'the end after 1,000 ticks' });
+    assert.match(await seen(page, 'message'), /The game stopped after 1,000 ticks\./);
+    await page.page.emulateMediaType('print');
+    const printed = await page.evaluate(() => ({
+      bar: getComputedStyle(document.getElementById('bar')).display,
+      message: getComputedStyle(document.getElementById('message')).display,
+      area: getComputedStyle(document.getElementById('area')).display,
+      centred: (() => {
+        const r = document.getElementById('area').getBoundingClientRect();
+        return Math.abs(r.left + r.width / 2 - document.documentElement.clientWidth / 2) <= 1;
+      })(),
+    }));
+    assert.deepStrictEqual(printed, { bar: 'none', message: 'none', area: 'block', centred: true });
+    await page.close();
   });
 
   test('the play area refits when the window is resized, zoomed or turned: crisp, never cut off, and the same game to the trace', async () => {

@@ -117,7 +117,7 @@ async function assertWindowFrame(page, twips, ratio, what) {
 const fetchedHowToPlay = () => performance.getEntriesByType('resource').some((e) => /howtoplay/.test(e.name));
 
 test('the how-to-play sheet comes when the player stirs and shows on the first Start; a new density mid-game (a zoom) draws the window\'s frame of that density', async () => {
-  const page = await openPage('');
+  const page = await openPage('?pixel=15');  // the window's density
   await sleep(300);
   assert.strictEqual(await page.evaluate(fetchedHowToPlay), false, 'the how-to-play sheet fetched before the player stirred');
   // The sheet is slow to come: the press of Start waits for it.
@@ -140,7 +140,7 @@ test('the how-to-play sheet comes when the player stirs and shows on the first S
 });
 
 test('keys reach the game after the menu; a held key is let go when the page loses the keyboard; Exit; the recording replays, and plays in the window, to the page\'s trace', async () => {
-  const page = await openPage('?trace=all');
+  const page = await openPage('?trace=all&pixel=15');  // the window's density, for --play
   const held = async (field, value) => {
     const states = await traceStates(page);
     return states[states.length - 1].state[field] === value;

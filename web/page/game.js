@@ -25,7 +25,7 @@ const EVENTS = {
   speed: ['speed'],
   followed: [],
 };
-const VALUES = ['pictures', 'scales', 'fewestTwips', 'mostTwips', 'sidePixels', 'speeds'];
+const VALUES = ['version', 'pictures', 'scales', 'fewestTwips', 'mostTwips', 'sidePixels', 'speeds'];
 
 // The names of `USES`, `EVENTS` and `VALUES` that `table` lacks.
 export function lacking(table) {
@@ -48,7 +48,7 @@ export class Game {
   #events = [];      // taken from the module, not yet handed on
   #handing = false;  // handing them on: a call meanwhile queues its own after them
   failure = null;  // why the module failed, once it has
-  held = false;    // the module holds a game (a refused recording leaves none)
+  held = false;    // the module holds a game
   table;           // what the page and the game share, as the module says it
 
   // `onEvent(e)` hears each event; `onFail(e)` once, why the module failed.
@@ -120,15 +120,18 @@ export class Game {
   // played.
   begin(play, keepTrace, closeAfter, speed) {
     // Checked before the game it replaces goes: the module keeps a game whole.
-    if (play && !this.#withText(play.text, (text) => this.#withText(play.name, (name) => this.call('check', text, name)))) {
-      this.held = false;
-      return false;
-    }
+    if (play && !this.check(play)) return false;
     const keep = this.table.keepTrace[keepTrace];
     const ok = this.#withText(play ? play.text : null, (text) => this.#withText(play ? play.name : null,
       (name) => this.call('new', text, name, keep, closeAfter, speed)));
     this.held = !!ok;
     return this.held;
+  }
+
+  // Whether the recording {text, name} can be played; the game in play
+  // stays as it is either way, and error() says why not.
+  check(play) {
+    return !!this.#withText(play.text, (text) => this.#withText(play.name, (name) => this.call('check', text, name)));
   }
 
   error() {

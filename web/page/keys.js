@@ -32,6 +32,13 @@ export class Keys {
   }
 
   #key(e, down) {
+    // A lone Alt, let go, takes the keyboard to the browser's menu bar in
+    // Firefox (and Alt, then S, opens its History menu): the keys stay the
+    // game's, whose menu is Alt+G.
+    if (e.key === 'Alt') {
+      e.preventDefault();
+      return;
+    }
     const page = this.#page, game = page.game();
     if (!game) return;
     if (down && e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey && !page.noticeUp()) {

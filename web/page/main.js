@@ -134,6 +134,20 @@ ui.openFile.addEventListener('change', () => {
   ui.openFile.value = '';
   if (file) playFrom(Recordings.open(file));
 });
+// A recording dropped anywhere on the page plays as "Open recording…"
+// would, with the same checks; anything else is refused in words, and the
+// browser never opens what was dropped in place of the game.
+addEventListener('dragover', (e) => {
+  e.preventDefault();
+  if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
+});
+addEventListener('drop', guard((e) => {
+  e.preventDefault();
+  const files = [...(e.dataTransfer?.files || [])];
+  if (files.length === 1) playFrom(Recordings.open(files[0]));
+  else if (files.length > 1) messages.sayAWhile(`${files.length} files were dropped: drop one recording at a time.`);
+  else messages.sayAWhile('What was dropped is no file: drop a recording the game saved (a .rec file).');
+}));
 const share = new Share($('share'), {
   recording: () => keeper.now(), say: (text, links) => messages.sayAWhile(text, links), save, play: playFrom,
 });

@@ -60,15 +60,12 @@ export class Messages {
   }
 
   // A recording cannot be played, and `why`; a live game can, with the
-  // address's other options. `saveBefore()`, if given, saves the game it
-  // was to replace.
-  refused(why, saveBefore) {
+  // address's other options.
+  refused(why) {
     const live = new URLSearchParams(location.search);
     live.delete('play');
     live.delete('speed');
-    const links = [{ text: 'Play a game', href: `${location.pathname}?${live}` }];
-    if (saveBefore) links.push({ text: 'Save the game before it', act: saveBefore });
-    this.say(`This recording cannot be played: ${why}.`, links);
+    this.say(`This recording cannot be played: ${why}.`, [{ text: 'Play a game', href: `${location.pathname}?${live}` }]);
   }
 
   // A warning about what the address asked, in HTML the page wrote.

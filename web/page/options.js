@@ -22,6 +22,9 @@ import { escape } from './messages.js';
 export const MOST_DEVICE_PIXELS = 3840 * 2160;
 const MOST_TICKS = 2147483647;
 const KNOWN = ['play', 'speed', 'ticks', 'pixel', 'trace'];
+// What sites and mail add to a link they pass on, for their own counts:
+// none of the page's business, and no word to the player about it.
+const TRACKING = /^(utm_.*|mc_.*|fbclid|gclid|gclsrc|dclid|gbraid|wbraid|msclkid|yclid|twclid|ttclid|li_fat_id|igshid|_ga|_gl|_hs(enc|mi)|mkt_tok|oly_(anon|enc)_id|ref_src|s_cid|srsltid|vero_(conv|id))$/i;
 
 export class Options {
   play = null;     // the recording's address, or null
@@ -36,6 +39,7 @@ export class Options {
     const params = new URLSearchParams(search);
     for (const name of new Set(params.keys())) {
       const values = params.getAll(name);
+      if (TRACKING.test(name)) continue;
       if (!KNOWN.includes(name)) {
         this.#problem(name, values[0], `the page knows no such option (it knows ${KNOWN.map((k) => `?${k}`).join(', ')})`, 'it is left out');
         continue;

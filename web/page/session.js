@@ -192,7 +192,7 @@ export class Session {
     replayBar.hide();
     this.#sync();
     keeper.now();
-    const how = options.ticks >= 0 ? `The game stopped after ${ticks} ticks.` : 'The game has ended.';
+    const how = options.ticks >= 0 ? `The game stopped after ${ticks.toLocaleString('en')} ticks.` : 'The game has ended.';
     messages.say(how, [
       // The same game again, as the address asks.
       { text: 'Play again', href: location.href, act: this.guard(() => this.begin(this.#playing)) },
@@ -235,21 +235,26 @@ export class Session {
     await this.begin(play);
   }
 
-  // A recording that cannot be played, and why. The game it was to
-  // replace, if the player played in it, can still be saved.
-  refuse(why, before = '') {
+  // A recording that cannot be played, and why: the game in play, if any,
+  // goes on as it was, running or paused.
+  refuse(why) {
     const { ui, messages, ready } = this.#deps;
-    ui.loading.hidden = true;
-    messages.refused(why, /^\d+ /m.test(before) ? () => Keeper.save(before) : null);
+    if (!this.#loaded) ui.loading.hidden = true;
+    messages.refused(why);
     ready.break(new Error(`This recording cannot be played: ${why}`));
   }
 
-  // Starts a game anew: a live one, or the playback of `play`.
+  // Starts a game anew: a live one, or the playback of `play`. A recording
+  // is checked before anything of the game in play changes.
   async begin(play) {
     const { ui, options, clock, notice, menu, replayBar, messages, keeper, view, loader, canvas, screen, ready } = this.#deps;
-    const game = this.game, mine = ++this.#generation;
+    const game = this.game;
     ready.reset();
-    const before = game.held && this.#loaded ? keeper.now() : '';
+    if (play && !game.check(play)) {
+      this.refuse(Recordings.readable(game.error(), play.name));
+      return;
+    }
+    const mine = ++this.#generation;
     this.open = this.#loaded = false;
     this.#last = null;
     ready.arm(false);
@@ -261,7 +266,7 @@ export class Session {
     ui.loading.hidden = false;
     const speed = play ? options.speed : 1;
     if (!game.begin(play, options.keepTrace(!!play), options.ticks, speed)) {
-      this.refuse(Recordings.readable(game.error(), play.name), before);
+      this.refuse(Recordings.readable(game.error(), play.name));
       return;
     }
     this.#playing = play;
@@ -284,6 +289,11 @@ export class Session {
     this.open = this.#loaded = true;
     ready.arm();
     if (play) replayBar.show(play.name, game.call('replay_length'), speed, game.table.speeds);
+    const newer = play ? game.text('replay_newer') : '';
+    if (newer) {
+      messages.sayAWhile(`${play.name} was made by vodevevizer ${newer}, newer than this page's ${game.table.version}: ` +
+        'it plays as this version knows it.');
+    }
     this.#wakeIn(game.call('load', innerWidth, clock.now()));
     keeper.now();
     this.refit();  // the window may have changed while the pictures came

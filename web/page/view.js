@@ -5,6 +5,9 @@
 // twips a pixel change only what is drawn: the game keeps its own frame.
 import { MOST_DEVICE_PIXELS } from './options.js';
 
+// The finest the page draws at unasked, as ?pixel may ask.
+const LEAST_TWIPS = 1;
+
 export class View {
   #game = null;
   #canvas;
@@ -41,9 +44,10 @@ export class View {
   }
 
   // Twips a pixel at `ratio`: asked for in the address, if the canvas stays
-  // within MOST_DEVICE_PIXELS; else 15 where the game fits the room, or the
-  // fewest that fit, as the desktop window picks them for a small screen.
-  // With `tell`, a refused ?pixel is said.
+  // within MOST_DEVICE_PIXELS; else the fewest at which the game fits the
+  // room, whole pixels all, so that it fills the height it is given: more
+  // than 15 on a small screen, as the desktop window picks them, and fewer
+  // on a large one. With `tell`, a refused ?pixel is said.
   choose(ratio, tell) {
     const game = this.#game, most = MOST_DEVICE_PIXELS, asked = this.#options.pixel;
     const { sidePixels, mostTwips } = game.table, f = game.state();
@@ -62,8 +66,8 @@ export class View {
     // The game as large as it shows in a room: as its size says once it
     // has one, else (not loaded yet) as finely as it fits.
     const room = this.#canvas.room((r) => (wide > 0 && high > 0 ? Math.min(r.width / wide, r.height / high)
-      : 1 / game.call('fit_twips', Math.max(1, r.width), Math.max(1, r.height))));
-    let t = game.call('fit_twips', room.width, room.height);
+      : 1 / game.call('fit_twips', Math.max(1, r.width), Math.max(1, r.height), LEAST_TWIPS)));
+    let t = game.call('fit_twips', room.width, room.height, LEAST_TWIPS);
     // A game the rules widened needs more room than it had at first.
     // Stage colour beside a game the rules widened, as much as the game
     // leaves for the window's border when it fits the page.

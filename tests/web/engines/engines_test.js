@@ -10,7 +10,8 @@
 //     aside, whose text must agree);
 //   - the keys, the Game menu's "Start New Game" and "Exit", and the notice
 //     box work, and the page's recordings replay (in the replay tool, and
-//     the keys' game in the desktop window) to its own trace.
+//     the keys' game in the desktop window) to its own trace;
+//   - a refused recording leaves the game in play as it was.
 // A failure names the engine, and for a trace the first tick that differs.
 //
 //   node tests/web/engines/engines_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME
@@ -314,6 +315,13 @@ for (const engine of engines) {
       const trace = await page.evaluate('window.vodevevizer.traceText()');
       assert.strictEqual(JSON.parse(trace.trim().split('\n').pop()).notices, 1, where('one notice in the game'));
       await assertReplays(page, 'notice');
+      assert.deepStrictEqual(await page.errors, [], where('errors in the page'));
+      await page.close();
+    });
+
+    test('a refused recording costs the game in play nothing', async () => {
+      const page = await open('');
+      await support.refusedRecordingsCostNothing(page, where);
       assert.deepStrictEqual(await page.errors, [], where('errors in the page'));
       await page.close();
     });

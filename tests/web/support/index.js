@@ -11,4 +11,5 @@ module.exports = {
   ...require('./pictures.js'),
   ...require('./browsers.js'),
   ...require('./webkit.js'),
+  ...require('./refused.js'),
 };
