@@ -72,15 +72,28 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
         } else if (is("--speed")) {
             std::optional<std::string> text;
-            if (!option("--speed", "a number from 1 to 64", text, i, a))
+            if (!option("--speed", "a number from 0.25 to 64", text, i, a))
                 return std::nullopt;
-            int n = 0;
-            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-            if (ec != std::errc() || end != text->data() + text->size() || n < 1 || n > 64) {
-                error = "option '--speed' requires a number from 1 to 64, not '" + *text + "'";
+            // Decimal, as 0.5 or 16; nothing in between the steps is refused.
+            double n = 0;
+            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n,
+                                                   std::chars_format::fixed);
+            if (ec != std::errc() || end != text->data() + text->size() || !(n >= 0.25 && n <= 64)) {
+                error = "option '--speed' requires a number from 0.25 to 64, not '" + *text + "'";
                 return std::nullopt;
             }
             cl.speed = n;
+        } else if (is("--at")) {
+            std::optional<std::string> text;
+            if (!option("--at", "a tick", text, i, a))
+                return std::nullopt;
+            std::int64_t n = 0;
+            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+            if (ec != std::errc() || end != text->data() + text->size() || n < 0) {
+                error = "option '--at' requires a tick, a whole number from 0 on, not '" + *text + "'";
+                return std::nullopt;
+            }
+            cl.at = n;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {
@@ -101,6 +114,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unexpected argument '" + std::string(a) + "'";
             return std::nullopt;
         }
+    }
+    if (cl.at && !cl.play) {
+        error = "option '--at' needs a recording to open (--play FILE)";
+        return std::nullopt;
     }
     return cl;
 }
