@@ -453,14 +453,15 @@ Host::NextWake Host::Seek(std::int64_t ticks, TimePoint now)
         noticeUp_ = false;
         platform_.CloseNotice();
     }
-    // Going back: the latest state kept from which the ticks run write
-    // again every line a sink keeps, and the last tick runs, so that a
-    // notice box it opens opens again. Going on, the ticks run from here:
-    // the lines in between are written as they come.
-    if (to < Ticks()) {
-        const std::int64_t before = to - std::max<std::int64_t>(1, std::int64_t(session_.TraceLookback()));
-        const std::size_t k =
-            before < 0 ? 0 : std::min<std::size_t>(keyframes_.size() - 1, std::size_t(before / keyframeTicks_) + 1);
+    // The latest state kept from which the ticks run write again every
+    // line a sink keeps, and the last tick runs, so that a notice box it
+    // opens opens again: going back, or on past states kept on an earlier
+    // pass where nothing is traced (the trace's lines come only from ticks).
+    const std::int64_t before = to - std::max<std::int64_t>(1, std::int64_t(session_.TraceLookback()));
+    const std::size_t k =
+        before < 0 ? 0 : std::min<std::size_t>(keyframes_.size() - 1, std::size_t(before / keyframeTicks_) + 1);
+    const std::int64_t kept = k == 0 ? -1 : std::int64_t(k - 1) * keyframeTicks_;
+    if (to < Ticks() || (kept > Ticks() && session_.CanRestoreAhead())) {
         if (!session_.Restore(keyframes_[k]))
             return Next();  // a sink that cannot go back: the replay goes on where it is
         if (!Loaded())

@@ -109,8 +109,16 @@ Session::Snapshot Session::Save()
 
 bool Session::Restore(const Snapshot& s)
 {
-    if ((record_ && !record_->Rewind(s.recordMark)) || (trace_ && !trace_->Rewind(s.traceMark)))
+    if (s.ticks > ticks_ && loaded_) {
+        if (!CanRestoreAhead() || s.next < next_)
+            return false;
+        // Each event is taken at its own tick, so recorded as it is written.
+        if (recorder_)
+            for (std::size_t i = next_; i < s.next; ++i)
+                recorder_->Take(events_[i].tick, events_[i].input);
+    } else if ((record_ && !record_->Rewind(s.recordMark)) || (trace_ && !trace_->Rewind(s.traceMark))) {
         return false;
+    }
     world_ = s.world;
     world_.frame = &frame_;
     frame_.Reframe(s.frame);

@@ -76,8 +76,11 @@ public:
         bool loaded = false;
     };
     Snapshot Save();
-    // Back to `s`; false when a sink could not rewind.
+    // Back to `s`; false when a sink could not rewind. A snapshot ahead of
+    // a replay (kept on an earlier pass) is taken too where nothing is
+    // traced: the recording's lines up to it are the script's own.
     bool Restore(const Snapshot& s);
+    bool CanRestoreAhead() const { return trace_ == nullptr; }
     // Lines the trace needs written anew after a Restore (LineSink::Lookback).
     std::uint64_t TraceLookback() const { return trace_ ? trace_->Lookback() : 0; }
 

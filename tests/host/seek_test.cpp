@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "session/recording.h"
 #include "session/session.h"
+#include "session/trace.h"
 #include "support/files.h"
 #include "support/replay.h"
 
@@ -53,8 +54,11 @@ session::Recording Golden(const std::string& name)
 
 // A host replaying `r`, its recording and trace kept in memory.
 struct Replayed {
-    Replayed(const session::Recording& r, std::int64_t keyframeTicks)
-        : host(platform, {.recording = &r, .keyframeTicks = keyframeTicks, .record = &record, .trace = &trace})
+    Replayed(const session::Recording& r, std::int64_t keyframeTicks, bool traced = true)
+        : host(platform, {.recording = &r,
+                          .keyframeTicks = keyframeTicks,
+                          .record = &record,
+                          .trace = traced ? &trace : nullptr})
     {
         host.Load({}, 15, now);
     }
@@ -97,6 +101,15 @@ std::vector<std::int64_t> Moments(const session::Recording& r)
     return at;
 }
 
+// The world's trace line with no notices counted: the host does not say
+// how many boxes opened.
+std::string WorldLine(const Host& h)
+{
+    std::string line;
+    session::AppendTraceLine(line, h.Ticks(), 0, h.world());
+    return line;
+}
+
 TEST(Seek, LandsOnTheStraightReplayAtEveryTickAsked)
 {
     for (const char* name : {"behind-the-title", "climb-and-kills", "exact-frames", "items-and-combat"}) {
@@ -115,6 +128,7 @@ TEST(Seek, LandsOnTheStraightReplayAtEveryTickAsked)
             asked.insert(asked.end(), {m, std::max<std::int64_t>(0, m - 300)});
         // The straight replay in the host, as it stands at each tick asked.
         struct At {
+            std::string world;  // its trace line, but for the notices counted
             std::size_t trace, record;
             bool notice, paused;
             FrameGeometry frame;
@@ -127,27 +141,28 @@ TEST(Seek, LandsOnTheStraightReplayAtEveryTickAsked)
         for (auto& [t, at] : ref) {
             straightHost.RunTo(t);
             const Host& h = straightHost.host;
-            at = {straightHost.trace.text.size(), straightHost.record.text.size(), h.NoticeUp(), h.Paused(),
+            at = {WorldLine(h), straightHost.trace.text.size(), straightHost.record.text.size(), h.NoticeUp(), h.Paused(),
                   h.frame().Geometry(), h.Shown()};
         }
         const std::string_view straightTrace = straightHost.trace.text, straightRecord = straightHost.record.text;
         // A state every tick, every 300 ticks, or only the first: the same
-        // game wherever it starts from.
-        for (const std::int64_t keyframes : {1, 300, 100000}) {
-            Replayed seeker(r, keyframes);
+        // game wherever it starts from. Untraced, a seek on starts from a
+        // state kept ahead of it.
+        const struct {
+            std::int64_t keyframes;
+            bool traced;
+        } ways[] = {{1, true}, {300, true}, {100000, true}, {300, false}};
+        for (const auto [keyframes, traced] : ways) {
+            Replayed seeker(r, keyframes, traced);
             for (const std::int64_t t : asked) {
                 const std::int64_t landed = std::clamp<std::int64_t>(t, 0, end);
                 seeker.host.Seek(t, seeker.now);
                 const std::string what = std::string(name) + ", a state every " + std::to_string(keyframes) +
-                                         " ticks, seek to " + std::to_string(t);
+                                         " ticks" + (traced ? "" : ", untraced") + ", seek to " + std::to_string(t);
                 ASSERT_EQ(seeker.host.Ticks(), landed) << what;
                 ASSERT_EQ(seeker.platform.positions.back().first, landed) << what;
-                const std::string& text = seeker.trace.text;
-                ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), landed + 1) << what << ": the trace is rewound";
-                const std::size_t last = text.rfind('\n', text.size() - 2) + 1;  // npos + 1 is 0
-                ASSERT_EQ(text.substr(last, text.size() - 1 - last), straight[std::size_t(landed)]) << what;
                 const At& want = ref.at(landed);
-                EXPECT_TRUE(seeker.trace.text == straightTrace.substr(0, want.trace)) << what;
+                EXPECT_EQ(WorldLine(seeker.host), want.world) << what;
                 EXPECT_TRUE(seeker.record.text == straightRecord.substr(0, want.record))
                     << what << ": the recording is rewound";
                 EXPECT_EQ(seeker.host.NoticeUp(), want.notice) << what;
@@ -155,12 +170,21 @@ TEST(Seek, LandsOnTheStraightReplayAtEveryTickAsked)
                 EXPECT_EQ(seeker.platform.followed, want.frame) << what << ": the window follows";
                 EXPECT_TRUE(seeker.host.Shown() == want.shown) << what << ": the picture is the tick's";
                 EXPECT_EQ(seeker.host.Paused(), want.paused) << what;
+                if (!traced)
+                    continue;
+                const std::string& text = seeker.trace.text;
+                ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), landed + 1) << what << ": the trace is rewound";
+                const std::size_t last = text.rfind('\n', text.size() - 2) + 1;  // npos + 1 is 0
+                ASSERT_EQ(text.substr(last, text.size() - 1 - last), straight[std::size_t(landed)]) << what;
+                EXPECT_TRUE(seeker.trace.text == straightTrace.substr(0, want.trace)) << what;
             }
             // Played on from the last seek, the trace is the straight one.
             seeker.host.PauseReplay(false, seeker.now);
             seeker.RunTo(end);
-            const std::vector<std::string> lines = test::Lines(seeker.trace.text);
-            EXPECT_EQ(lines, straight) << name << ": played on after the seeks";
+            EXPECT_EQ(WorldLine(seeker.host), ref.at(end).world) << name << ": played on after the seeks";
+            EXPECT_TRUE(seeker.record.text == straightRecord.substr(0, ref.at(end).record)) << name;
+            if (traced)
+                EXPECT_EQ(test::Lines(seeker.trace.text), straight) << name << ": played on after the seeks";
         }
     }
 }
