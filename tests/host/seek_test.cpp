@@ -125,7 +125,7 @@ TEST(Seek, LandsOnTheStraightReplayAtEveryTickAsked)
         // each moment back and forth.
         std::vector<std::int64_t> asked = {end / 2, end / 3, 0, end, end + 1000, -5, 1, end - 1, 700, 699, 2};
         for (const std::int64_t m : moments)
-            asked.insert(asked.end(), {m, std::max<std::int64_t>(0, m - 300)});
+            asked.insert(asked.end(), {std::min(end, m + 300), m, std::max<std::int64_t>(0, m - 300), m});
         // The straight replay in the host, as it stands at each tick asked.
         struct At {
             std::string world;  // its trace line, but for the notices counted
