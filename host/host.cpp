@@ -87,7 +87,6 @@ Host::NextWake Host::Load(FrameGeometry live, int twipsPerPixel, TimePoint now)
         // Opened at a moment: shown there, paused, the first tick at once.
         scheduler_.StartNow(now);
         replayPaused_ = true;
-        pausedTold_ = Paused();
         if (Ticks() == std::clamp<std::int64_t>(*openAt_, 0, ReplayEnd()))
             Show();
         return Seek(*openAt_, now);
@@ -162,21 +161,20 @@ Host::NextWake Host::Act(Action action, bool down, std::uint64_t stamp, TimePoin
             action = Action::Forward;
         else if (action == Action::Pause)
             action = Action::PlayPause;
-        if (!down)
-            ;
-        else if (action == Action::Back)
-            return Seek(Ticks() - kSeekStepTicks, now);
-        else if (action == Action::Forward)
-            return Seek(Ticks() + kSeekStepTicks, now);
-        else if (action == Action::StepBack || action == Action::StepForward) {
-            PauseReplay(true, now);
-            return Seek(Ticks() + (action == Action::StepBack ? -1 : 1), now);
-        } else if (action == Action::ToStart)
-            return Seek(0, now);
-        else if (action == Action::ToEnd)
-            return Seek(ReplayEnd(), now);
-        else if (action == Action::PlayPause)
-            return PauseReplay(!replayPaused_, now);
+        if (down) {
+            switch (action) {
+            case Action::Back: return Seek(Ticks() - kSeekStepTicks, now);
+            case Action::Forward: return Seek(Ticks() + kSeekStepTicks, now);
+            case Action::StepBack:
+            case Action::StepForward:
+                PauseReplay(true, now);
+                return Seek(Ticks() + (action == Action::StepBack ? -1 : 1), now);
+            case Action::ToStart: return Seek(0, now);
+            case Action::ToEnd: return Seek(ReplayEnd(), now);
+            case Action::PlayPause: return PauseReplay(!replayPaused_, now);
+            default: break;
+            }
+        }
     }
     switch (action) {
     case Action::Faster:

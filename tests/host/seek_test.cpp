@@ -183,8 +183,9 @@ TEST(Seek, LandsOnTheStraightReplayAtEveryTickAsked)
             seeker.RunTo(end);
             EXPECT_EQ(WorldLine(seeker.host), ref.at(end).world) << name << ": played on after the seeks";
             EXPECT_TRUE(seeker.record.text == straightRecord.substr(0, ref.at(end).record)) << name;
-            if (traced)
+            if (traced) {
                 EXPECT_EQ(test::Lines(seeker.trace.text), straight) << name << ": played on after the seeks";
+            }
         }
     }
 }
