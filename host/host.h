@@ -148,7 +148,8 @@ public:
     // A recording that replays jumps to the game as it was after `ticks`
     // ticks: everything, the recording and the trace written included, is
     // as a straight replay has it there. Past the end it stops at the end,
-    // before 0 at 0. Its pause stays as it was.
+    // paused there (going on hands over); before 0 at 0. Elsewhere the
+    // replay's pause stays as it was.
     NextWake Seek(std::int64_t ticks, TimePoint now);
     // A recording that replays stops where it is (the world untouched, not
     // the game's own pause) or goes on.
