@@ -6,7 +6,8 @@
 //   vz-bench-seek [TICKS]     (an hour, 230400 ticks, by default)
 // Prints, for each K: the time to replay the whole game once (which keeps
 // the states), the memory they take, and the median and worst of a set of
-// seeks back by each distance and of seeks to ticks spread over the game.
+// seeks back by each distance and of seeks to ticks spread over the game;
+// last, the worst seek at the host's own spacing (for scripts/bench.sh).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     }
     std::printf("a game of %lld ticks; times in ms; a state is %zu bytes\n", ticks,
                 sizeof(session::Session::Snapshot));
+    double worstChosen = 0;
     std::printf("%-10s %9s %7s | %s\n", "kept every", "replay", "states", "seek back by 1 / 64 / 640 / 6400 / 64000 / all: median worst; to 64 ticks spread: median worst");
     for (const std::int64_t every : {std::int64_t(1024), std::int64_t(4096), std::int64_t(16384), std::int64_t(1) << 40}) {
         NoPlatform platform;
@@ -109,6 +111,8 @@ int main(int argc, char** argv)
             }
             const Spread sp = Of(times);
             std::printf(" %.2f %.2f", sp.median, sp.worst);
+            if (every == host::Host::kKeyframeTicks)
+                worstChosen = std::max(worstChosen, sp.worst);
         }
         std::vector<double> times;
         for (int k = 0; k < 64; ++k) {
@@ -118,8 +122,11 @@ int main(int argc, char** argv)
         }
         const Spread sp = Of(times);
         std::printf(" | %.2f %.2f\n", sp.median, sp.worst);
+        if (every == host::Host::kKeyframeTicks)
+            worstChosen = std::max(worstChosen, sp.worst);
         if (host.Ticks() != (std::int64_t(63) * 7919 * 64) % ticks)
             return 1;
     }
+    std::printf("worst seek at the host's spacing: %.2f ms\n", worstChosen);
     return 0;
 }
