@@ -127,6 +127,30 @@ int main(int argc, char** argv)
         if (host.Ticks() != (std::int64_t(63) * 7919 * 64) % ticks)
             return 1;
     }
+    {
+        // The states run ahead as a replay's wake-ups do, a slice each;
+        // then the first jump to the end.
+        NoPlatform platform;
+        session::StringSink record;
+        host::Host host(platform, {.recording = &recording, .record = &record});
+        const host::Host::TimePoint now{};
+        host.Load({}, 15, now);
+        host.Tick();
+        std::vector<double> slices;
+        for (bool more = true; more;) {
+            const auto s = Clock::now();
+            more = host.KeepAhead(host::Host::kAheadTicks);
+            slices.push_back(Ms(Clock::now() - s));
+        }
+        const auto s = Clock::now();
+        host.Seek(ticks, now);
+        const double toEnd = Ms(Clock::now() - s);
+        const Spread sp = Of(slices);
+        std::printf("run ahead in %zu slices of %lld ticks: median %.3f, worst %.3f; then from the load to the end: "
+                    "%.2f\n",
+                    slices.size(), static_cast<long long>(host::Host::kAheadTicks), sp.median, sp.worst, toEnd);
+        worstChosen = std::max(worstChosen, toEnd);
+    }
     std::printf("worst seek at the host's spacing: %.2f ms\n", worstChosen);
     return 0;
 }

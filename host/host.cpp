@@ -139,6 +139,8 @@ Host::NextWake Host::Wake(TimePoint now)
         return Next();
     }
     scheduler_.Wake(now_, std::max(1, int(speed_)));
+    if (replaying_ && !closed_)
+        KeepAhead(kAheadTicks);
     return Next();
 }
 
@@ -382,6 +384,8 @@ void Host::HandOver()
 {
     replaying_ = false;
     keyframes_ = {};  // no seeking in the player's game
+    ahead_.reset();
+    aheadDone_ = true;
     session_.DropEvents();
     const GameState& g = world().state;
     for (const auto& [code, held] : {std::pair{kKeyLeft, g.LeftHeld}, {kKeyRight, g.RightHeld}, {kKeyUp, g.FireHeld}})
@@ -413,6 +417,37 @@ void Host::Keep()
     // The first state is the one before the load.
     if (keyframes_.size() == std::size_t(session_.Ticks() / keyframeTicks_) + 1)
         keyframes_.push_back(session_.Save());
+}
+
+bool Host::KeepAhead(std::int64_t ticks)
+{
+    if (aheadDone_ || !Loaded() || closed_ || !replaying_ || !session_.CanRestoreAhead() || keyframes_.size() < 2)
+        return false;
+    const std::int64_t end = ReplayEnd();
+    if (!ahead_) {
+        // From the last state kept: recorded from the load, so that its
+        // marks are the real recording's.
+        ahead_ = std::make_unique<session::Session>(session_.seed());
+        ahead_->Replay(recording_->events);
+        if (session_.Recording())
+            ahead_->RecordTo(aheadRecord_, "vodevevizer " VZ_VERSION);
+        ahead_->Load(loadFrame_, loadTwips_);
+    }
+    session::Session& a = *ahead_;
+    if (keyframes_.back().ticks > a.Ticks())
+        a.Restore(keyframes_.back());  // from the last state kept, wherever it came from
+    for (std::int64_t k = 0; k < ticks && a.Ticks() < end; ++k) {
+        if (a.Ticks() % keyframeTicks_ == 0 && keyframes_.size() == std::size_t(a.Ticks() / keyframeTicks_) + 1)
+            keyframes_.push_back(a.Save());
+        if (!a.DeliverDue())
+            break;  // the script's "Exit": nothing to keep past it
+        a.Tick();
+    }
+    if (a.Ticks() >= end || a.Exited()) {
+        ahead_.reset();
+        aheadDone_ = true;
+    }
+    return !aheadDone_;
 }
 
 void Host::TellPosition() { platform_.Positioned(Ticks(), replayPaused_); }

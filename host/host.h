@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +156,14 @@ public:
     // the game's own pause) or goes on.
     NextWake PauseReplay(bool paused, TimePoint now);
     bool ReplayPaused() const { return replayPaused_; }
+    // Runs up to `ticks` ticks of the recording ahead of the replay, on a
+    // game of its own that nobody sees, keeping the states a seek starts
+    // from, so that even the first jump far on is as quick as any; false
+    // once they reach the end, or where they cannot serve (a trace is
+    // written: its lines come only from ticks run). Every wake-up of a
+    // replay runs kAheadTicks of them.
+    bool KeepAhead(std::int64_t ticks);
+    static constexpr std::int64_t kAheadTicks = 256;
     // Where a replay hands over: the tick its recording says it ended, else
     // its last event's; -1 when nothing replays.
     std::int64_t ReplayEnd() const;
@@ -239,6 +248,16 @@ private:
     // States of the replay to seek back to: the first before the load, then
     // one every kKeyframeTicks ticks.
     std::vector<session::Session::Snapshot> keyframes_;
+    // The game run ahead for them, and the bytes its recording would take.
+    struct Counter final : session::LineSink {
+        void Write(std::string_view lines) override { bytes += lines.size(); }
+        std::uint64_t Mark() override { return bytes; }
+        bool Rewind(std::uint64_t mark) override { return (bytes = mark, true); }
+        std::uint64_t bytes = 0;
+    };
+    std::unique_ptr<session::Session> ahead_;
+    Counter aheadRecord_;
+    bool aheadDone_ = false;
     std::int64_t keyframeTicks_;
     FrameGeometry loadFrame_{};
     int loadTwips_ = 0;

@@ -81,6 +81,8 @@ public:
     // traced: the recording's lines up to it are the script's own.
     bool Restore(const Snapshot& s);
     bool CanRestoreAhead() const { return trace_ == nullptr; }
+    // Whether the inputs taken are recorded.
+    bool Recording() const { return recorder_ != nullptr; }
     // Lines the trace needs written anew after a Restore (LineSink::Lookback).
     std::uint64_t TraceLookback() const { return trace_ ? trace_->Lookback() : 0; }
 

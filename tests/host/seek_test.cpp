@@ -147,13 +147,18 @@ TEST(Seek, LandsOnTheStraightReplayAtEveryTickAsked)
         const std::string_view straightTrace = straightHost.trace.text, straightRecord = straightHost.record.text;
         // A state every tick, every 300 ticks, or only the first: the same
         // game wherever it starts from. Untraced, a seek on starts from a
-        // state kept ahead of it.
+        // state kept ahead of it, on an earlier pass or run ahead at once.
         const struct {
             std::int64_t keyframes;
-            bool traced;
-        } ways[] = {{1, true}, {300, true}, {100000, true}, {300, false}};
-        for (const auto [keyframes, traced] : ways) {
+            bool traced, ahead;
+        } ways[] = {{1, true, false}, {300, true, false}, {100000, true, false}, {300, false, false}, {300, false, true}};
+        for (const auto [keyframes, traced, ahead] : ways) {
             Replayed seeker(r, keyframes, traced);
+            if (ahead) {
+                seeker.host.Tick();
+                while (seeker.host.KeepAhead(1000)) {
+                }
+            }
             for (const std::int64_t t : asked) {
                 const std::int64_t landed = std::clamp<std::int64_t>(t, 0, end);
                 seeker.host.Seek(t, seeker.now);
