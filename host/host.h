@@ -173,7 +173,8 @@ public:
     void Close();
 
     // One tick now, whatever the clock says, with the inputs due before
-    // it, then shown; false once no tick may run. For tests and benchmarks.
+    // it, then shown; false once no tick may run (closed, the notice box
+    // up, a replay paused). For tests and benchmarks.
     bool Tick();
 
     bool Loaded() const { return session_.Loaded(); }
