@@ -48,7 +48,8 @@ public:
 private:
     void Store(std::string_view line);
 
-    // What a rewind to a mark restores; the lines kept whole are cut.
+    // What a rewind to a mark restores: the digest, and the whole trace
+    // kept (Keep::All) cut back to where it stood, with its last line.
     struct Marked {
         std::uint64_t digest;
         std::size_t allBytes;

@@ -5,7 +5,6 @@
 // line behind.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,7 +37,9 @@ public:
     std::uint64_t Mark() override { return text.size(); }
     bool Rewind(std::uint64_t mark) override
     {
-        text.resize(std::min<std::size_t>(text.size(), mark));
+        if (mark > text.size())
+            return false;
+        text.resize(std::size_t(mark));
         return true;
     }
     std::string text;
