@@ -33,15 +33,19 @@ const char* const kUsage =
     "  --record FILE   record the game as it is played (a replay script)\n"
     "  --play FILE     play a recording back in the window; the player takes\n"
     "                  over when it ends\n"
-    "  --speed N       play it back N times as fast, 1 to 64 (+ and - change\n"
-    "                  it while it plays)\n"
+    "  --speed N       play it back N times as fast, 0.25 to 64, as a decimal\n"
+    "                  (0.25, 0.5, 1, 4, 16, 64; + and - step through them\n"
+    "                  while it plays)\n"
+    "  --at TICK       open the recording paused after TICK ticks\n"
     "  --trace FILE    write the state after the load and after every tick,\n"
     "                  one JSON line each\n"
     "  -h, --help      show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
     "Qt's own options, such as -platform NAME, are accepted too.\n"
-    "Keys: Left and Right steer, Up fires, Space pauses.\n";
+    "Keys: Left and Right steer, Up fires, Space pauses.\n"
+    "While a recording plays: Left and Right go 5 seconds back and on, comma\n"
+    "and full stop a tick, Home and End to its start and end; Space pauses it.\n";
 
 const char* PreferredPlatform(const CommandLine& cl, const char* waylandDisplay, const char* sessionType,
                               const char* qpaPlatform)

@@ -97,6 +97,16 @@ int main(int argc, char** argv)
             return Refuse(error);
     }
     options.speed = cl->speed;
+    if (cl->at) {
+        // Refused in words before the window opens, not clamped.
+        const std::int64_t end = options.recording->length ? *options.recording->length
+                                 : options.recording->events.empty() ? 0
+                                                                       : options.recording->events.back().tick;
+        if (*cl->at > end)
+            return Refuse("--at " + std::to_string(*cl->at) + ": " + session::PrintableName(*cl->play) + " runs " +
+                          std::to_string(end) + " ticks; the tick must be 0 to " + std::to_string(end));
+        options.at = cl->at;
+    }
     // Files to write are opened before the window shows, so a bad name is
     // told at once and not after a game.
     if (const auto clash = desktop::FileClash(*cl))

@@ -35,6 +35,12 @@ std::optional<host::Action> ActionOf(int qtKey)
     case Qt::Key_Plus:
     case Qt::Key_Equal: return Action::Faster;
     case Qt::Key_Minus: return Action::Slower;
+    // Free while a recording replays, as the arrows and Space are: they
+    // move through it.
+    case Qt::Key_Comma: return Action::StepBack;
+    case Qt::Key_Period: return Action::StepForward;
+    case Qt::Key_Home: return Action::ToStart;
+    case Qt::Key_End: return Action::ToEnd;
     default: return std::nullopt;
     }
 }
@@ -45,8 +51,8 @@ MainWindow::MainWindow(Options options)
     : recording_(std::move(options.recording)),
       now_(std::move(options.now)),
       autoTick_(options.autoTick),
-      host_(*this, {.recording = recording_.get(), .speed = options.speed, .record = options.record,
-                    .trace = options.trace}),
+      host_(*this, {.recording = recording_.get(), .speed = options.speed, .at = options.at,
+                    .record = options.record, .trace = options.trace}),
       placement_(*this, {options.twipsPerPixel, std::move(options.grabbed), options.autoTick},
                  {[this] { SetClientSize(placement_.ClientSize()); },
                   [this](int width) { scene_->setFixedWidth(width); }, [this] { EnsureLoaded(); }})
@@ -220,7 +226,8 @@ void MainWindow::Follow(const FrameGeometry& model) { placement_.Follow(model); 
 // The window shows all of it already: the game, paused or not, at its pace.
 void MainWindow::HandedOver() {}
 void MainWindow::Paused(bool) {}
-void MainWindow::SpeedChanged(int) {}
+void MainWindow::SpeedChanged(double) {}
+void MainWindow::Positioned(std::int64_t, bool) {}
 
 void MainWindow::Close() { close(); }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <QMainWindow>
@@ -48,7 +49,9 @@ public:
         // Replays this recording instead of the player's input until its
         // events run out, this many times as fast as it was played.
         std::shared_ptr<const session::Recording> recording{};
-        int speed = 1;
+        double speed = 1;
+        // The recording opens paused at this tick.
+        std::optional<std::int64_t> at{};
         // Where the inputs the world takes are recorded, and its trace.
         session::LineFile* record = nullptr;
         session::LineFile* trace = nullptr;
@@ -110,7 +113,8 @@ private:
     void Close() override;
     void HandedOver() override;
     void Paused(bool paused) override;
-    void SpeedChanged(int speed) override;
+    void SpeedChanged(double speed) override;
+    void Positioned(std::int64_t ticks, bool paused) override;
 
     // Sleeps until the host wants to be woken, if it does: the timer is
     // set for it.

@@ -9,7 +9,7 @@ namespace vz::embed {
 namespace {
 
 constexpr std::array<std::string_view, Event::kKinds> kNames = {
-    "shown", "notice", "noticeClosed", "handedOver", "closed", "speed", "paused", "followed"};
+    "shown", "notice", "noticeClosed", "handedOver", "closed", "speed", "paused", "followed", "position"};
 
 // Writes the fields of `e`, each name once: the names are the table's too.
 void Write(const Event& e, session::Json& j, std::vector<std::string_view>* names)
@@ -37,11 +37,12 @@ void Write(const Event& e, session::Json& j, std::vector<std::string_view>* name
     case Event::Kind::NoticeClosed: break;
     case Event::Kind::HandedOver:
     case Event::Kind::Closed: j.Num(f("ticks"), e.ticks); break;
-    case Event::Kind::Speed: j.Int(f("speed"), e.speed); break;
+    case Event::Kind::Speed: j.Num(f("speed"), e.speed); break;
     case Event::Kind::Paused: j.Bool(f("paused"), e.paused); break;
     case Event::Kind::Followed:
         j.Num(f("width"), e.frame.Width).Num(f("height"), e.frame.Height).Num(f("left"), e.frame.Left);
         break;
+    case Event::Kind::Position: j.Num(f("ticks"), e.ticks).Bool(f("paused"), e.paused); break;
     }
 }
 

@@ -26,8 +26,9 @@ struct Event {
         Speed,         // a recording replays `speed` times as fast
         Paused,        // the game was paused, or went on
         Followed,      // the frame model moved: `frame`
+        Position,      // a replay jumped to `ticks`, or was `paused` or went on there
     };
-    static constexpr int kKinds = static_cast<int>(Kind::Followed) + 1;
+    static constexpr int kKinds = static_cast<int>(Kind::Position) + 1;
 
     Kind kind = Kind::Shown;
     // Shown: drawn anew whole or not, the client area in logical and device
@@ -40,10 +41,10 @@ struct Event {
     draw::DrawList::Button start{};
     bool resting = false;
     bool paint = false;
-    std::int64_t ticks = 0;  // Shown, HandedOver, Closed
+    std::int64_t ticks = 0;  // Shown, HandedOver, Closed, Position
     std::string text;        // Notice
-    int speed = 1;           // Speed
-    bool paused = false;     // Paused
+    double speed = 1;        // Speed
+    bool paused = false;     // Paused, Position
     FrameGeometry frame{};   // Followed
 };
 

@@ -16,6 +16,7 @@ Game::Game(Options options, Screen::LabelInk ink)
       screen_(pictures_, std::move(ink)),
       host_(*this, {.recording = recording_ ? &*recording_ : nullptr,
                     .speed = options.speed,
+                    .at = options.at,
                     .record = &recorded_,
                     .trace = trace_ ? &*trace_ : nullptr,
                     .closeAfter = options.closeAfter,
@@ -120,15 +121,16 @@ void Game::HandedOver() { Queue({.kind = Event::Kind::HandedOver, .ticks = host_
 
 void Game::Paused(bool paused) { Queue({.kind = Event::Kind::Paused, .paused = paused}); }
 
-void Game::SpeedChanged(int speed) { Queue({.kind = Event::Kind::Speed, .speed = speed}); }
+void Game::SpeedChanged(double speed) { Queue({.kind = Event::Kind::Speed, .speed = speed}); }
+
+void Game::Positioned(std::int64_t ticks, bool paused)
+{
+    Queue({.kind = Event::Kind::Position, .ticks = ticks, .paused = paused});
+}
 
 std::int64_t Game::ReplayLength() const
 {
-    if (!recording_)
-        return -1;
-    if (recording_->length)
-        return *recording_->length;
-    return recording_->events.empty() ? 0 : recording_->events.back().tick;
+    return host_.ReplayEnd();
 }
 
 std::string Game::RecordingText() const

@@ -38,9 +38,10 @@ public:
 
     struct Options {
         // A recording (or any replay script) to replay in its own frame,
-        // this many times as fast as it was played.
+        // this many times as fast as it was played, opened paused at `at`.
         std::optional<session::Recording> recording{};
-        int speed = 1;
+        double speed = 1;
+        std::optional<std::int64_t> at{};
         // What is kept of the trace, if anything.
         std::optional<TraceKeeper::Keep> trace{};
         // The game closes after this many ticks.
@@ -103,7 +104,8 @@ private:
     void Close() override;
     void HandedOver() override;
     void Paused(bool paused) override;
-    void SpeedChanged(int speed) override;
+    void SpeedChanged(double speed) override;
+    void Positioned(std::int64_t ticks, bool paused) override;
     void Queue(Event e) { events_.push_back(std::move(e)); }
 
     std::optional<session::Recording> recording_;

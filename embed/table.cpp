@@ -10,6 +10,7 @@
 #include "embed/picture_store.h"
 #include "host/actions.h"
 #include "session/json.h"
+#include "session/shortest.h"
 
 namespace vz::embed {
 namespace {
@@ -53,7 +54,11 @@ std::string Table()
     j.Open("clientTwips").Int("width", kClientWidth).Int("height", kClientHeight).Close();
     std::string speeds = "[";
     for (std::size_t i = 0; i < host::kReplaySpeeds.size(); ++i)
-        speeds += (i ? ", " : "") + std::to_string(host::kReplaySpeeds[i]);
+    {
+        if (i)
+            speeds += ", ";
+        session::AppendShortest(speeds, host::kReplaySpeeds[i]);
+    }
     j.Raw("speeds", speeds + ']');
     j.Int("noticeMs", host::Host::kReplayNoticeMs);
     j.Open("events");

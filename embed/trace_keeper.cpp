@@ -100,6 +100,28 @@ void TraceKeeper::Store(std::string_view line)
     previousFields_ = std::move(fields);
 }
 
+std::uint64_t TraceKeeper::Mark()
+{
+    marks_.insert_or_assign(lines_, Marked{digest_, all_.size(), previous_, previousFields_});
+    return lines_;
+}
+
+bool TraceKeeper::Rewind(std::uint64_t mark)
+{
+    const auto at = marks_.find(mark);
+    if (at == marks_.end())
+        return false;
+    Marked& m = at->second;
+    lines_ = mark;
+    digest_ = m.digest;
+    all_.resize(m.allBytes);
+    previous_ = m.previous;
+    previousFields_ = m.previousFields;
+    last_.clear();
+    // Later marks stay: a replay writes the same lines again up to them.
+    return true;
+}
+
 std::string TraceKeeper::Text() const
 {
     std::string text;

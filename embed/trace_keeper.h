@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,13 @@ public:
     // Whole lines, each ending in a line feed.
     void Write(std::string_view lines) override;
 
+    // A mark is the number of lines written. Keep::All comes back to its
+    // mark exactly; Keep::Last forgets its last lines on a rewind and keeps
+    // them again once as many are written anew (Lookback).
+    std::uint64_t Mark() override;
+    bool Rewind(std::uint64_t mark) override;
+    std::uint64_t Lookback() const override { return keep_ == Keep::Last ? most_ : 0; }
+
     // The lines kept, as one text: the whole trace, or its last lines.
     std::string Text() const;
     // Every line written, kept or not.
@@ -40,6 +48,15 @@ public:
 private:
     void Store(std::string_view line);
 
+    // What a rewind to a mark restores: the digest, and the whole trace
+    // kept (Keep::All) cut back to where it stood, with its last line.
+    struct Marked {
+        std::uint64_t digest;
+        std::size_t allBytes;
+        std::string previous;
+        std::vector<std::size_t> previousFields;
+    };
+
     Keep keep_;
     std::size_t most_;
     std::uint64_t lines_ = 0;
@@ -52,6 +69,7 @@ private:
     std::vector<char> all_;
     std::string previous_;
     std::vector<std::size_t> previousFields_;
+    std::map<std::uint64_t, Marked> marks_;
 };
 
 }  // namespace vz::embed

@@ -20,14 +20,28 @@ enum class Action : std::uint8_t {
     Confirm,  // closes the notice box
     Faster,   // a recording replays at the next speed up
     Slower,   // and down
+    // While a recording replays, the game's keys are the player's to move
+    // through it: Left and Right are Back and Forward, Pause is PlayPause.
+    Back,         // a few seconds back
+    Forward,      // a few seconds on
+    StepBack,     // a tick back, paused
+    StepForward,  // a tick on, paused
+    ToStart,      // to the load
+    ToEnd,        // to where the recording hands over
+    PlayPause,    // the replay stops where it is, or goes on
 };
 
 // Their names, as the page's table says them.
-inline constexpr std::array<std::string_view, 8> kActionNames = {"left",  "right",   "fire",   "pause",
-                                                                 "start", "confirm", "faster", "slower"};
+inline constexpr std::array<std::string_view, 15> kActionNames = {
+    "left",   "right",       "fire",     "pause",       "start",   "confirm", "faster",   "slower",
+    "back",   "forward",     "stepBack", "stepForward", "toStart", "toEnd",   "playPause"};
 
-// The speeds a recording replays at, slowest first.
-inline constexpr std::array<int, 4> kReplaySpeeds = {1, 4, 16, 64};
-inline constexpr int kFastestReplay = kReplaySpeeds.back();
+// The speeds a recording replays at, slowest first: slower than the game
+// to study a moment, faster to get somewhere.
+inline constexpr std::array<double, 6> kReplaySpeeds = {0.25, 0.5, 1, 4, 16, 64};
+inline constexpr double kSlowestReplay = kReplaySpeeds.front();
+inline constexpr double kFastestReplay = kReplaySpeeds.back();
+// Back and Forward move this many ticks: five seconds of the game.
+inline constexpr int kSeekStepTicks = 5 * 64;
 
 }  // namespace vz::host

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -12,6 +13,31 @@ bool SameFile(const std::optional<std::string>& a, const std::optional<std::stri
 {
     std::error_code ec;
     return a && b && (*a == *b || std::filesystem::equivalent(*a, *b, ec));
+}
+
+// A decimal as 0.5, .25 or 16, in any locale; nothing else (no sign, no
+// exponent). Not std::from_chars: the page's C++ library lacks it for
+// floating point.
+std::optional<double> Decimal(std::string_view text)
+{
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view part = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view d) {
+        return d.size() <= 9 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if ((whole.empty() && part.empty()) || !digits(whole) || !digits(part) ||
+        (point != std::string_view::npos && part.empty()))
+        return std::nullopt;
+    // Whole numbers below 2^53 over a power of ten: rounded once, exactly.
+    std::int64_t digitsValue = 0, scale = 1;
+    for (const char c : whole)
+        digitsValue = digitsValue * 10 + (c - '0');
+    for (const char c : part) {
+        digitsValue = digitsValue * 10 + (c - '0');
+        scale *= 10;
+    }
+    return double(digitsValue) / double(scale);
 }
 
 }  // namespace
@@ -72,15 +98,25 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
         } else if (is("--speed")) {
             std::optional<std::string> text;
-            if (!option("--speed", "a number from 1 to 64", text, i, a))
+            if (!option("--speed", "a number from 0.25 to 64", text, i, a))
                 return std::nullopt;
-            int n = 0;
-            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-            if (ec != std::errc() || end != text->data() + text->size() || n < 1 || n > 64) {
-                error = "option '--speed' requires a number from 1 to 64, not '" + *text + "'";
+            const std::optional<double> n = Decimal(*text);
+            if (!n || !(*n >= 0.25 && *n <= 64)) {
+                error = "option '--speed' requires a number from 0.25 to 64, not '" + *text + "'";
                 return std::nullopt;
             }
-            cl.speed = n;
+            cl.speed = *n;
+        } else if (is("--at")) {
+            std::optional<std::string> text;
+            if (!option("--at", "a tick", text, i, a))
+                return std::nullopt;
+            std::int64_t n = 0;
+            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+            if (ec != std::errc() || end != text->data() + text->size() || n < 0) {
+                error = "option '--at' requires a tick, a whole number from 0 on, not '" + *text + "'";
+                return std::nullopt;
+            }
+            cl.at = n;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {
@@ -101,6 +137,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unexpected argument '" + std::string(a) + "'";
             return std::nullopt;
         }
+    }
+    if (cl.at && !cl.play) {
+        error = "option '--at' needs a recording to open (--play FILE)";
+        return std::nullopt;
     }
     return cl;
 }

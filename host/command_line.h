@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The game's command line, as every front end that starts from one reads
-// it: --record, --play, --speed and --trace, --help and --version, with
+// it: --record, --play, --speed, --at and --trace, --help and --version, with
 // GNU conventions (`--opt FILE` or `--opt=FILE`, `--` ends the options).
 // A front end's toolkit may take options of its own, which pass through.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,7 +18,8 @@ struct CommandLine {
     std::optional<std::string> record;  // --record FILE
     std::optional<std::string> play;    // --play FILE
     std::optional<std::string> trace;   // --trace FILE
-    int speed = 1;                      // --speed N: a recording played N times as fast
+    double speed = 1;                   // --speed N: a recording played N times as fast
+    std::optional<std::int64_t> at;     // --at TICK: it opens paused after that many ticks
     bool help = false;
     bool version = false;
     // What is left for the toolkit: the program name and its own options.

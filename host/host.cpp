@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "core/flow.h"
 #include "core/headless_frame.h"
@@ -19,7 +20,9 @@ Host::Host(Platform& platform, Options options)
       keys_([this](int code, bool down) { Take(down ? Input::Press(code) : Input::Release(code)); }),
       recording_(options.recording),
       closeAfter_(options.closeAfter),
-      speed_(recording_ ? std::clamp(options.speed, 1, kFastestReplay) : 1),
+      speed_(recording_ ? std::clamp(options.speed, kSlowestReplay, kFastestReplay) : 1),
+      keyframeTicks_(std::max<std::int64_t>(1, options.keyframeTicks)),
+      openAt_(options.at),
       tickAtLoad_(options.tickAtLoad)
 {
     if (options.record)
@@ -38,7 +41,9 @@ Host::Host(Platform& platform, Options options)
 
 Host::TimePoint Host::GameTime(TimePoint now) const
 {
-    return speed_ == 1 ? now - paceFront_ + paceGame_ : paceGame_ + (now - paceFront_) * speed_;
+    if (speed_ == 1)
+        return now - paceFront_ + paceGame_;
+    return paceGame_ + std::chrono::duration_cast<TimePoint::duration>((now - paceFront_) * speed_);
 }
 
 void Host::Enter(TimePoint now)
@@ -60,7 +65,7 @@ Host::NextWake Host::RealDelay(NextWake next) const
 {
     if (!next || speed_ == 1)
         return next;
-    return *next / speed_;  // sooner rather than late: a tick runs only once due
+    return int(*next / speed_);  // sooner rather than late: a tick runs only once due
 }
 
 Host::NextWake Host::Load(FrameGeometry live, int twipsPerPixel, TimePoint now)
@@ -68,13 +73,24 @@ Host::NextWake Host::Load(FrameGeometry live, int twipsPerPixel, TimePoint now)
     if (Loaded())
         return Next();
     paceFront_ = paceGame_ = now_ = frontNow_ = now;
+    loadFrame_ = recording_ ? recording_->frame : live;
+    loadTwips_ = recording_ ? recording_->twipsPerPixel : twipsPerPixel;
     if (recording_)
-        session_.Load(recording_->frame, recording_->twipsPerPixel);
-    else
-        session_.Load(live, twipsPerPixel);
+        keyframes_.push_back(session_.Save());  // a seek to 0 loads again
+    session_.Load(loadFrame_, loadTwips_);
     replaying_ = session_.EventsLeft() || (recording_ && recording_->length > 0);
-    if (!replaying_)
+    if (!replaying_) {
         speed_ = 1;
+        keyframes_.clear();
+    }
+    if (replaying_ && openAt_) {
+        // Opened at a moment: shown there, paused, the first tick at once.
+        scheduler_.StartNow(now);
+        replayPaused_ = true;
+        if (Ticks() == std::clamp<std::int64_t>(*openAt_, 0, ReplayEnd()))
+            Show();
+        return Seek(*openAt_, now);
+    }
     if (closeAfter_ && *closeAfter_ <= 0) {
         Show();
         CloseGame();
@@ -96,7 +112,7 @@ Host::NextWake Host::NextWakeFrom(TimePoint now) const { return RealDelay(GameWa
 
 Host::NextWake Host::GameWakeFrom(TimePoint gameNow) const
 {
-    if (!Loaded() || closed_)
+    if (!Loaded() || closed_ || (replaying_ && replayPaused_))
         return std::nullopt;
     if (noticeUp_) {
         if (!replaying_)
@@ -112,6 +128,8 @@ Host::NextWake Host::Wake(TimePoint now)
     if (!Loaded() || closed_)
         return std::nullopt;
     Enter(now);
+    if (replaying_ && replayPaused_)
+        return Next();
     if (noticeUp_) {
         // A recording's notice box closes by itself once it has been seen.
         if (replaying_ && now_ >= noticeOpened_ + std::chrono::milliseconds(kReplayNoticeMs)) {
@@ -120,7 +138,9 @@ Host::NextWake Host::Wake(TimePoint now)
         }
         return Next();
     }
-    scheduler_.Wake(now_, speed_);
+    scheduler_.Wake(now_, std::max(1, int(speed_)));
+    if (replaying_ && !closed_)
+        KeepAhead(kAheadTicks);
     return Next();
 }
 
@@ -134,13 +154,37 @@ Host::NextWake Host::Act(Action action, bool down, std::uint64_t stamp, TimePoin
         spent_[a] = false;  // its press did something else
         return Next();
     }
+    if (replaying_) {
+        // The game's keys are ignored while a recording replays: they move
+        // through it instead.
+        if (action == Action::Left)
+            action = Action::Back;
+        else if (action == Action::Right)
+            action = Action::Forward;
+        else if (action == Action::Pause)
+            action = Action::PlayPause;
+        if (down) {
+            switch (action) {
+            case Action::Back: return Seek(Ticks() - kSeekStepTicks, now);
+            case Action::Forward: return Seek(Ticks() + kSeekStepTicks, now);
+            case Action::StepBack:
+            case Action::StepForward:
+                PauseReplay(true, now);
+                return Seek(Ticks() + (action == Action::StepBack ? -1 : 1), now);
+            case Action::ToStart: return Seek(0, now);
+            case Action::ToEnd: return Seek(ReplayEnd(), now);
+            case Action::PlayPause: return PauseReplay(!replayPaused_, now);
+            default: break;
+            }
+        }
+    }
     switch (action) {
     case Action::Faster:
     case Action::Slower:
         if (down && replaying_) {
             const auto up = std::upper_bound(kReplaySpeeds.begin(), kReplaySpeeds.end(), speed_);
             const auto below = std::lower_bound(kReplaySpeeds.begin(), kReplaySpeeds.end(), speed_);
-            const int to = action == Action::Faster ? (up == kReplaySpeeds.end() ? speed_ : *up)
+            const double to = action == Action::Faster ? (up == kReplaySpeeds.end() ? speed_ : *up)
                                                     : (below == kReplaySpeeds.begin() ? speed_ : *(below - 1));
             return SetSpeed(to, now);
         }
@@ -178,9 +222,7 @@ Host::NextWake Host::Act(Action action, bool down, std::uint64_t stamp, TimePoin
         startPaused_ = down;
         code = kKeySpace;
         break;
-    case Action::Confirm:
-    case Action::Faster:
-    case Action::Slower: return Next();
+    default: return Next();  // nothing for the game
     }
     Key(code, down, stamp);
     return Next();
@@ -310,16 +352,21 @@ Host::NextWake Host::TakeOver(TimePoint now)
     if (!Loaded() || closed_ || !replaying_)
         return Next();
     Enter(now);
+    if (replayPaused_) {
+        // The player's game starts on the beat from now.
+        replayPaused_ = false;
+        scheduler_.Resync(now_);
+    }
     HandOver();
     scheduler_.InputTaken();  // the player's first tick on the beat
     return Next();
 }
 
-Host::NextWake Host::SetSpeed(int speed, TimePoint now)
+Host::NextWake Host::SetSpeed(double speed, TimePoint now)
 {
     if (!Loaded() || closed_)
         return std::nullopt;
-    speed = replaying_ ? std::clamp(speed, 1, kFastestReplay) : 1;
+    speed = replaying_ && std::isfinite(speed) ? std::clamp(speed, kSlowestReplay, kFastestReplay) : 1;
     // The game's clock goes on from where it is, at its new pace.
     Enter(now);
     paceFront_ = frontNow_;
@@ -336,6 +383,9 @@ Host::NextWake Host::SetSpeed(int speed, TimePoint now)
 void Host::HandOver()
 {
     replaying_ = false;
+    keyframes_ = {};  // no seeking in the player's game
+    ahead_.reset();
+    aheadDone_ = true;
     session_.DropEvents();
     const GameState& g = world().state;
     for (const auto& [code, held] : {std::pair{kKeyLeft, g.LeftHeld}, {kKeyRight, g.RightHeld}, {kKeyUp, g.FireHeld}})
@@ -349,6 +399,130 @@ void Host::HandOver()
         platform_.SpeedChanged(1);
     }
     platform_.HandedOver();
+}
+
+std::int64_t Host::ReplayEnd() const
+{
+    if (!recording_)
+        return -1;
+    if (recording_->length)
+        return *recording_->length;
+    return recording_->events.empty() ? 0 : recording_->events.back().tick;
+}
+
+void Host::Keep()
+{
+    if (session_.Ticks() % keyframeTicks_ != 0)
+        return;
+    // The first state is the one before the load.
+    if (keyframes_.size() == std::size_t(session_.Ticks() / keyframeTicks_) + 1)
+        keyframes_.push_back(session_.Save());
+}
+
+bool Host::KeepAhead(std::int64_t ticks)
+{
+    if (aheadDone_ || !Loaded() || closed_ || !replaying_ || !session_.CanRestoreAhead() || keyframes_.size() < 2)
+        return false;
+    const std::int64_t end = ReplayEnd();
+    if (!ahead_) {
+        // From the last state kept: recorded from the load, so that its
+        // marks are the real recording's.
+        ahead_ = std::make_unique<session::Session>(session_.seed());
+        ahead_->Replay(recording_->events);
+        if (session_.Recording())
+            ahead_->RecordTo(aheadRecord_, "vodevevizer " VZ_VERSION);
+        ahead_->Load(loadFrame_, loadTwips_);
+    }
+    session::Session& a = *ahead_;
+    if (keyframes_.back().ticks > a.Ticks())
+        a.Restore(keyframes_.back());  // from the last state kept, wherever it came from
+    for (std::int64_t k = 0; k < ticks && a.Ticks() < end; ++k) {
+        if (a.Ticks() % keyframeTicks_ == 0 && keyframes_.size() == std::size_t(a.Ticks() / keyframeTicks_) + 1)
+            keyframes_.push_back(a.Save());
+        if (!a.DeliverDue())
+            break;  // the script's "Exit": nothing to keep past it
+        a.Tick();
+    }
+    if (a.Ticks() >= end || a.Exited()) {
+        ahead_.reset();
+        aheadDone_ = true;
+    }
+    return !aheadDone_;
+}
+
+void Host::TellPosition() { platform_.Positioned(Ticks(), replayPaused_); }
+
+Host::NextWake Host::PauseReplay(bool paused, TimePoint now)
+{
+    if (!Loaded() || closed_ || !replaying_ || paused == replayPaused_)
+        return Next();
+    Enter(now);
+    replayPaused_ = paused;
+    if (!paused) {
+        // The beat picks up from now; a notice box up gets its full time.
+        scheduler_.Resync(now_);
+        scheduler_.InputTaken();
+        if (noticeUp_)
+            noticeOpened_ = now_;
+    }
+    TellPosition();
+    return Next();
+}
+
+Host::NextWake Host::Seek(std::int64_t ticks, TimePoint now)
+{
+    if (!Loaded() || closed_ || !replaying_ || keyframes_.empty())
+        return Next();
+    Enter(now);
+    const std::int64_t end = ReplayEnd();
+    const std::int64_t to = std::clamp<std::int64_t>(ticks, 0, end);
+    if (to == end)
+        replayPaused_ = true;  // stopped at the end: the player chooses to play on
+    if (to == Ticks()) {
+        TellPosition();
+        return Next();
+    }
+    if (noticeUp_) {
+        noticeUp_ = false;
+        platform_.CloseNotice();
+    }
+    // The latest state kept from which the ticks run write again every
+    // line a sink keeps, and the last tick runs, so that a notice box it
+    // opens opens again: going back, or on past states kept on an earlier
+    // pass where nothing is traced (the trace's lines come only from ticks).
+    const std::int64_t before = to - std::max<std::int64_t>(1, std::int64_t(session_.TraceLookback()));
+    const std::size_t k =
+        before < 0 ? 0 : std::min<std::size_t>(keyframes_.size() - 1, std::size_t(before / keyframeTicks_) + 1);
+    const std::int64_t kept = k == 0 ? -1 : std::int64_t(k - 1) * keyframeTicks_;
+    if (to < Ticks() || (kept > Ticks() && session_.CanRestoreAhead())) {
+        if (!session_.Restore(keyframes_[k]))
+            return Next();  // a sink that cannot go back: the replay goes on where it is
+        if (!Loaded())
+            session_.Load(loadFrame_, loadTwips_);
+    }
+    while (Ticks() < to) {
+        noticeUp_ = false;  // only the last tick's box is shown
+        Keep();
+        if (!session_.DeliverDue()) {
+            CloseGame();  // a script's "Exit" before its end
+            return std::nullopt;
+        }
+        session_.Tick();
+    }
+    LetGoOfKeys();
+    moved_.reset();
+    afterNotice_.reset();
+    scheduler_.Resync(now_);
+    scheduler_.InputTaken();
+    platform_.Follow(session_.frame().Geometry());
+    Show();
+    TellPaused();
+    if (noticeUp_) {
+        noticeOpened_ = now_;
+        platform_.OpenNotice(noticeText_);
+    }
+    TellPosition();
+    return Next();
 }
 
 void Host::Close()
@@ -407,7 +581,7 @@ bool Host::RunDue()
 
 bool Host::Tick()
 {
-    if (!Loaded() || closed_ || noticeUp_ || ticking_)
+    if (!Loaded() || closed_ || noticeUp_ || ticking_ || (replaying_ && replayPaused_))
         return false;
     ticking_ = true;
     scheduler_.TickBegins();
@@ -422,6 +596,7 @@ bool Host::Tick()
     // inputs of that tick (its "Exit", say); one that does not, once its
     // events run out.
     if (replaying_ && !closed_) {
+        Keep();
         if (!session_.DeliverDue())
             CloseGame();  // the recording's "Exit"
         else if (recording_->length ? session_.Ticks() >= *recording_->length : !session_.EventsLeft())

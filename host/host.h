@@ -13,9 +13,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/input.h"
 #include "host/actions.h"
@@ -58,7 +60,10 @@ public:
     // The game was paused or went on.
     virtual void Paused(bool paused) = 0;
     // A recording replays `speed` times as fast as it was played.
-    virtual void SpeedChanged(int speed) = 0;
+    virtual void SpeedChanged(double speed) = 0;
+    // A recording that replays jumped to `ticks`, or stopped or went on
+    // there (`paused`).
+    virtual void Positioned(std::int64_t ticks, bool paused) = 0;
 };
 
 class Host {
@@ -71,12 +76,20 @@ public:
 
     // A recording's notice box closes by itself after this long.
     static constexpr int kReplayNoticeMs = 2000;
+    // States kept for seeking back, by default one every this many ticks.
+    static constexpr std::int64_t kKeyframeTicks = 4096;
 
     struct Options {
         // Replays this recording until its events run out.
         const session::Recording* recording = nullptr;
-        // As many times as fast as it was played, from 1 to kFastestReplay.
-        int speed = 1;
+        // As many times as fast as it was played, from kSlowestReplay to
+        // kFastestReplay.
+        double speed = 1;
+        // The recording opens paused at this tick (clamped to its length).
+        std::optional<std::int64_t> at{};
+        // A state of the replay is kept every this many ticks, for seeking
+        // back (bench/RESULTS.md: seek time and memory).
+        std::int64_t keyframeTicks = kKeyframeTicks;
         // Where the inputs the world takes are recorded, and its trace.
         session::LineSink* record = nullptr;
         session::LineSink* trace = nullptr;
@@ -130,15 +143,38 @@ public:
     NextWake NoticeClosed(TimePoint now);
     // The player stops a recording that replays and plays on from here.
     NextWake TakeOver(TimePoint now);
-    // A recording replays `speed` times as fast, 1 to kFastestReplay; a
-    // live game keeps its pace.
-    NextWake SetSpeed(int speed, TimePoint now);
+    // A recording replays `speed` times as fast, kSlowestReplay to
+    // kFastestReplay; a live game keeps its pace.
+    NextWake SetSpeed(double speed, TimePoint now);
+    // A recording that replays jumps to the game as it was after `ticks`
+    // ticks: everything, the recording and the trace written included, is
+    // as a straight replay has it there. Past the end it stops at the end,
+    // paused there (going on hands over); before 0 at 0. Elsewhere the
+    // replay's pause stays as it was.
+    NextWake Seek(std::int64_t ticks, TimePoint now);
+    // A recording that replays stops where it is (the world untouched, not
+    // the game's own pause) or goes on.
+    NextWake PauseReplay(bool paused, TimePoint now);
+    bool ReplayPaused() const { return replayPaused_; }
+    // Runs up to `ticks` ticks of the recording ahead of the replay, on a
+    // game of its own that nobody sees, keeping the states a seek starts
+    // from, so that even the first jump far on is as quick as any; false
+    // once they reach the end, or where they cannot serve (a trace is
+    // written: its lines come only from ticks run). Every wake-up of a
+    // replay runs kAheadTicks of them.
+    bool KeepAhead(std::int64_t ticks);
+    static constexpr std::int64_t kAheadTicks = 256;
+    // Where a replay hands over: the tick its recording says it ended, else
+    // its last event's; -1 when nothing replays.
+    std::int64_t ReplayEnd() const;
+
     // The window closed: the recording says how long the game ran, and
     // nothing runs again.
     void Close();
 
     // One tick now, whatever the clock says, with the inputs due before
-    // it, then shown; false once no tick may run. For tests and benchmarks.
+    // it, then shown; false once no tick may run (closed, the notice box
+    // up, a replay paused). For tests and benchmarks.
     bool Tick();
 
     bool Loaded() const { return session_.Loaded(); }
@@ -149,7 +185,7 @@ public:
     bool NoticeUp() const { return noticeUp_; }
     const std::string& NoticeText() const { return noticeText_; }
     bool Resting() const { return scheduler_.Resting(); }
-    int Speed() const { return speed_; }
+    double Speed() const { return speed_; }
     // A game is being played, one a pause would stop.
     bool InPlay() const;
     bool Paused() const;
@@ -189,6 +225,11 @@ private:
     void LetGoOfKeys();
     void CloseGame();
     NextWake Next() const { return RealDelay(GameWakeFrom(now_)); }
+    // The recording's events due, then a tick, while it replays; a state
+    // kept first where one falls due.
+    void ReplayTick();
+    void Keep();
+    void TellPosition();
     NextWake GameWakeFrom(TimePoint gameNow) const;
 
     Platform& platform_;
@@ -203,8 +244,26 @@ private:
     TimePoint frontNow_{};  // the front end's, of that door
     // The replay's pace: the game's clock runs `speed_` times as fast as
     // the front end's from the pair of times it last changed at.
-    int speed_ = 1;
+    double speed_ = 1;
     TimePoint paceFront_{}, paceGame_{};
+    // States of the replay to seek back to: the first before the load, then
+    // one every kKeyframeTicks ticks.
+    std::vector<session::Session::Snapshot> keyframes_;
+    // The game run ahead for them, and the bytes its recording would take.
+    struct Counter final : session::LineSink {
+        void Write(std::string_view lines) override { bytes += lines.size(); }
+        std::uint64_t Mark() override { return bytes; }
+        bool Rewind(std::uint64_t mark) override { return (bytes = mark, true); }
+        std::uint64_t bytes = 0;
+    };
+    std::unique_ptr<session::Session> ahead_;
+    Counter aheadRecord_;
+    bool aheadDone_ = false;
+    std::int64_t keyframeTicks_;
+    FrameGeometry loadFrame_{};
+    int loadTwips_ = 0;
+    std::optional<std::int64_t> openAt_;
+    bool replayPaused_ = false;
     // Presses spent on something else than their own (Start pressed, the
     // notice box closed), whose release is not heard; Start that paused.
     std::array<bool, kActionNames.size()> spent_{};

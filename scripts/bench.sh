@@ -245,6 +245,14 @@ gbench() {  # gbench BINARY NAME: Google Benchmark, $runs repetitions
 echo "== RunTick ($runs repetitions)" >&2
 gbench vz-bench-tick tick
 
+# ---- seeking in a replay ------------------------------------------------
+
+echo "== Seeking in an hour's replay" >&2
+"$build/bench/vz-bench-seek" >"$out/seek.txt" 2>&1
+worst=$(sed -n 's/^worst seek at the host.s spacing: \([0-9.]*\) ms$/\1/p' "$out/seek.txt")
+row "seek in an hour's replay, worst, native" "< 100 ms (the page's goal)" "$worst ms" \
+  "(one run; seek.txt)" "$(verdict "$worst" lt 100)"
+
 # ---- replay tool ---------------------------------------------------------
 
 echo "== Replay tool" >&2

@@ -38,8 +38,22 @@ void LineFile::Write(std::string_view text)
                          std::strerror(errno));
             return;
         }
+        written_ += std::uint64_t(n);
         text.remove_prefix(std::size_t(n));
     }
+}
+
+bool LineFile::Rewind(std::uint64_t mark)
+{
+    if (mark > written_)
+        return false;
+    // Written without O_APPEND: the next line goes where the cut is.
+    if (::ftruncate(fd_, off_t(mark)) != 0 || ::lseek(fd_, off_t(mark), SEEK_SET) < 0) {
+        std::fprintf(stderr, "vodevevizer: %s: cannot rewind: %s\n", name_.c_str(), std::strerror(errno));
+        return false;
+    }
+    written_ = mark;
+    return true;
 }
 
 void Recorder::Begin(std::string_view program, const FrameGeometry& g, int twipsPerPixel,

@@ -19,12 +19,29 @@ class LineSink {
 public:
     virtual ~LineSink() = default;
     virtual void Write(std::string_view lines) = 0;
+
+    // A replay that seeks back writes its lines again from an earlier tick:
+    // Mark says where the lines written so far end, Rewind forgets every
+    // line after a mark this sink gave (false where it cannot). A sink that
+    // keeps only its last lines needs Lookback() lines written anew after a
+    // rewind before it keeps what it kept.
+    virtual std::uint64_t Mark() { return 0; }
+    virtual bool Rewind(std::uint64_t) { return false; }
+    virtual std::uint64_t Lookback() const { return 0; }
 };
 
 // Lines kept in memory, for players that write a script of their game.
 class StringSink final : public LineSink {
 public:
     void Write(std::string_view lines) override { text.append(lines); }
+    std::uint64_t Mark() override { return text.size(); }
+    bool Rewind(std::uint64_t mark) override
+    {
+        if (mark > text.size())
+            return false;
+        text.resize(std::size_t(mark));
+        return true;
+    }
     std::string text;
 };
 
@@ -40,12 +57,16 @@ public:
     // Writes `text` (whole lines) in one go. A failure is reported once on
     // standard error; the game goes on.
     void Write(std::string_view text) override;
+    // The bytes written; a rewind cuts the file there.
+    std::uint64_t Mark() override { return written_; }
+    bool Rewind(std::uint64_t mark) override;
     bool Failed() const { return failed_; }
 
 private:
     LineFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
     int fd_;
     std::string name_;
+    std::uint64_t written_ = 0;
     bool failed_ = false;
 };
 

@@ -20,6 +20,7 @@ void Session::Replay(std::vector<ScriptEvent> events)
 void Session::RecordTo(LineSink& out, std::string program)
 {
     recorder_ = std::make_unique<Recorder>(out);
+    record_ = &out;
     program_ = std::move(program);
 }
 
@@ -92,6 +93,41 @@ void Session::Close()
         WriteTraceLine();
         lastLineWritten_ = true;
     }
+}
+
+Session::Snapshot Session::Save()
+{
+    return {.world = world_,
+            .frame = frame_.Geometry(),
+            .notices = frame_.notices,
+            .next = next_,
+            .ticks = ticks_,
+            .recordMark = record_ ? record_->Mark() : 0,
+            .traceMark = trace_ ? trace_->Mark() : 0,
+            .loaded = loaded_};
+}
+
+bool Session::Restore(const Snapshot& s)
+{
+    if (s.ticks > ticks_ && loaded_) {
+        if (!CanRestoreAhead() || s.next < next_)
+            return false;
+        // Each event is taken at its own tick, so recorded as it is written.
+        if (recorder_)
+            for (std::size_t i = next_; i < s.next; ++i)
+                recorder_->Take(events_[i].tick, events_[i].input);
+    } else if ((record_ && !record_->Rewind(s.recordMark)) || (trace_ && !trace_->Rewind(s.traceMark))) {
+        return false;
+    }
+    world_ = s.world;
+    world_.frame = &frame_;
+    frame_.Reframe(s.frame);
+    frame_.notices = s.notices;
+    next_ = s.next;
+    ticks_ = s.ticks;
+    loaded_ = s.loaded;
+    closed_ = lastLineWritten_ = false;
+    return true;
 }
 
 void Session::WriteTraceLine()

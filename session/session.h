@@ -63,6 +63,29 @@ public:
     // TraceLines::Last the trace's one line. Later calls do nothing.
     void Close();
 
+    // Everything the game is at a tick, for a replay to come back to: the
+    // world, its frame model, the script's place, and where the recording
+    // and the trace end. Taken before Load too: restored, Load runs again.
+    struct Snapshot {
+        World world;
+        FrameGeometry frame;
+        long long notices = 0;
+        std::size_t next = 0;
+        std::int64_t ticks = 0;
+        std::uint64_t recordMark = 0, traceMark = 0;
+        bool loaded = false;
+    };
+    Snapshot Save();
+    // Back to `s`; false when a sink could not rewind. A snapshot ahead of
+    // a replay (kept on an earlier pass) is taken too where nothing is
+    // traced: the recording's lines up to it are the script's own.
+    bool Restore(const Snapshot& s);
+    bool CanRestoreAhead() const { return trace_ == nullptr; }
+    // Whether the inputs taken are recorded.
+    bool Recording() const { return recorder_ != nullptr; }
+    // Lines the trace needs written anew after a Restore (LineSink::Lookback).
+    std::uint64_t TraceLookback() const { return trace_ ? trace_->Lookback() : 0; }
+
     World& world() { return world_; }
     const World& world() const { return world_; }
     const WindowFrame& frame() const { return frame_; }
@@ -99,6 +122,7 @@ private:
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;
     std::unique_ptr<Recorder> recorder_;
+    LineSink* record_ = nullptr;
     std::string program_;
     LineSink* trace_ = nullptr;
     TraceLines traceLines_ = TraceLines::Every;

@@ -8,6 +8,7 @@
 // until that text is asked for again.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -92,7 +93,7 @@ EMSCRIPTEN_KEEPALIVE int vz_fit_twips(int width, int height, int fewest)
 // last lines and a digest of all (1) or the whole trace (2); closed after
 // `closeAfter` ticks unless that is negative. 0 when the recording cannot be
 // played, and vz_error() says why.
-EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTrace, double closeAfter, int speed)
+EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTrace, double closeAfter, double speed)
 {
     game.reset();
     Game::Options options;
@@ -190,8 +191,23 @@ EMSCRIPTEN_KEEPALIVE int vz_notice_closed(double ms) { return Answer(game->Host(
 // The player stops the recording that replays and plays on from here.
 EMSCRIPTEN_KEEPALIVE int vz_take_over(double ms) { return Answer(game->Host().TakeOver(At(ms))); }
 
-// The recording replays `speed` times as fast.
-EMSCRIPTEN_KEEPALIVE int vz_speed(int speed, double ms) { return Answer(game->Host().SetSpeed(speed, At(ms))); }
+// The recording replays `speed` times as fast (the table's `speeds`).
+EMSCRIPTEN_KEEPALIVE int vz_speed(double speed, double ms) { return Answer(game->Host().SetSpeed(speed, At(ms))); }
+
+// The recording that replays jumps to the game after `ticks` ticks, as a
+// straight replay has it there; past its end it stops at the end. A
+// `position` event tells where it landed.
+EMSCRIPTEN_KEEPALIVE int vz_seek(double ticks, double ms)
+{
+    const double t = std::isfinite(ticks) ? std::clamp(ticks, -1.0, 9e15) : 0;
+    return Answer(game->Host().Seek(static_cast<std::int64_t>(t), At(ms)));
+}
+
+// The recording that replays stops where it is (1) or goes on (0).
+EMSCRIPTEN_KEEPALIVE int vz_replay_pause(int paused, double ms)
+{
+    return Answer(game->Host().PauseReplay(paused != 0, At(ms)));
+}
 
 // How many ticks the recording replayed runs, as far as it says: where it
 // says it ended, else its last event's tick; -1 without one.
@@ -213,8 +229,8 @@ EMSCRIPTEN_KEEPALIVE const char* vz_state()
     stateText.clear();
     vz::session::Json j(stateText);
     j.Open().Bool("loaded", h.Loaded()).Bool("closed", h.Closed()).Bool("replaying", h.Replaying());
-    j.Int("speed", h.Speed()).Bool("resting", h.Resting()).Bool("startShown", shown.start.shown);
-    j.Bool("inPlay", h.InPlay()).Bool("paused", h.Paused());
+    j.Num("speed", h.Speed()).Bool("resting", h.Resting()).Bool("startShown", shown.start.shown);
+    j.Bool("inPlay", h.InPlay()).Bool("paused", h.Paused()).Bool("replayPaused", h.ReplayPaused());
     if (h.NoticeUp())
         j.String("notice", h.NoticeText());
     else

@@ -46,6 +46,10 @@ TEST(CommandLine, ASpeedForTheRecordingPlayed)
     EXPECT_EQ(Parse({})->speed, 1);
     EXPECT_EQ(Parse({"--play", "p", "--speed", "16"})->speed, 16);
     EXPECT_EQ(Parse({"--speed=64"})->speed, 64);
+    EXPECT_EQ(Parse({"--speed", "0.25"})->speed, 0.25);
+    EXPECT_EQ(Parse({"--speed", ".5"})->speed, 0.5);
+    EXPECT_EQ(Parse({"--speed", "0.3"})->speed, 0.3) << "read as the double nearest, as a C++ literal is";
+    EXPECT_EQ(Parse({"--play", "p", "--at", "4096"})->at, 4096);
 }
 
 TEST(CommandLine, QtOptionsPassThrough)
@@ -75,10 +79,19 @@ TEST(CommandLine, AnythingElseIsRefusedWithOneLine)
         {{"--record"}, "option '--record' requires a file name"},
         {{"--play="}, "option '--play' requires a file name"},
         {{"--trace", ""}, "option '--trace' requires a file name"},
-        {{"--speed"}, "option '--speed' requires a number from 1 to 64"},
-        {{"--speed", "0"}, "option '--speed' requires a number from 1 to 64, not '0'"},
-        {{"--speed=65"}, "option '--speed' requires a number from 1 to 64, not '65'"},
-        {{"--speed", "4x"}, "option '--speed' requires a number from 1 to 64, not '4x'"},
+        {{"--speed"}, "option '--speed' requires a number from 0.25 to 64"},
+        {{"--speed", "0"}, "option '--speed' requires a number from 0.25 to 64, not '0'"},
+        {{"--speed", "0.2"}, "option '--speed' requires a number from 0.25 to 64, not '0.2'"},
+        {{"--speed=65"}, "option '--speed' requires a number from 0.25 to 64, not '65'"},
+        {{"--speed", "4x"}, "option '--speed' requires a number from 0.25 to 64, not '4x'"},
+        {{"--speed", "1/4"}, "option '--speed' requires a number from 0.25 to 64, not '1/4'"},
+        {{"--speed", "nan"}, "option '--speed' requires a number from 0.25 to 64, not 'nan'"},
+        {{"--speed", "1."}, "option '--speed' requires a number from 0.25 to 64, not '1.'"},
+        {{"--speed", "+4"}, "option '--speed' requires a number from 0.25 to 64, not '+4'"},
+        {{"--speed", "4e0"}, "option '--speed' requires a number from 0.25 to 64, not '4e0'"},
+        {{"--play", "p", "--at", "-1"}, "option '--at' requires a tick, a whole number from 0 on, not '-1'"},
+        {{"--play", "p", "--at", "1e3"}, "option '--at' requires a tick, a whole number from 0 on, not '1e3'"},
+        {{"--at", "10"}, "option '--at' needs a recording to open (--play FILE)"},
         {{"game.rec"}, "unexpected argument 'game.rec'"},
         {{"--", "game.rec"}, "unexpected argument 'game.rec'"},
         {{"-platform"}, "option '-platform' requires a value"},

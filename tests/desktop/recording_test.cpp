@@ -130,8 +130,9 @@ TEST_F(RecordingTest, TheReplayToolAndPlaybackGiveTheWindowsOwnTrace)
         win->windowHandle()->setPosition(win->windowHandle()->position() + QPoint(77, 0));
         ulong t = 1;
         for (int i = 0; win->isVisible() && i < 5000; ++i) {
-            // The player's keys and clicks go nowhere while it plays.
-            Key(*win, QEvent::KeyPress, Qt::Key_Space, t++);
+            // The game's keys and clicks go nowhere while it plays (the
+            // arrows and Space move through the recording instead).
+            Key(*win, QEvent::KeyPress, Qt::Key_Up, t++);
             win->startButton()->click();
             win->Tick();
         }
@@ -218,6 +219,49 @@ TEST_F(RecordingTest, ANoticeDuringPlaybackClosesByItself)
     clock.Advance(TickClock::kPeriod);
     win->Wake();
     EXPECT_EQ(win->ticks(), 2) << "and the recording plays on";
+}
+
+// The window's keys move through a recording as it plays, and the files
+// it writes follow: after each jump its trace file is cut back and written
+// again to the replay tool's trace up to that tick.
+TEST_F(RecordingTest, TheKeysSeekInAPlayingRecordingAndTheTraceFileFollows)
+{
+    const std::string script = ReadFile(std::string(VZ_GOLDEN_DIR) + "/items-and-combat.script");
+    auto playback = std::make_shared<session::Recording>();
+    std::string error;
+    ASSERT_TRUE(session::ParseRecording(script, "items-and-combat", *playback, error)) << error;
+    const std::vector<std::string> straight = test::Lines(ReplayRecording(script));
+    Files f = Open("seek");
+    auto win = Show({.recording = playback, .at = 1000, .record = f.record.get(), .trace = f.trace.get()});
+    ulong t = 1;
+    const struct {
+        Qt::Key key;
+        std::int64_t ticks;
+    } steps[] = {
+        {Qt::Key_Period, 1001}, {Qt::Key_Comma, 1000},       {Qt::Key_Left, 1000 - 320},
+        {Qt::Key_Right, 1000},  {Qt::Key_Home, 0},           {Qt::Key_End, *playback->length},
+        {Qt::Key_Left, *playback->length - 320}, {Qt::Key_Comma, *playback->length - 321},
+    };
+    EXPECT_EQ(win->ticks(), 1000) << "opened at the tick asked";
+    for (const auto& s : steps) {
+        Key(*win, QEvent::KeyPress, s.key, ++t);
+        Key(*win, QEvent::KeyRelease, s.key, t);
+        ASSERT_EQ(win->ticks(), s.ticks) << s.key;
+        const std::vector<std::string> lines = test::Lines(ReadFile(Path("seek.jsonl")));
+        ASSERT_EQ(std::int64_t(lines.size()), s.ticks + 1) << s.key << ": the file is cut back";
+        EXPECT_EQ(lines.back(), straight[std::size_t(s.ticks)]) << s.key;
+        win->Tick();  // paused: nothing runs
+        EXPECT_EQ(win->ticks(), s.ticks) << s.key;
+    }
+    // Space lets it go on, and it plays to the straight trace.
+    Key(*win, QEvent::KeyPress, Qt::Key_Space, ++t);
+    Key(*win, QEvent::KeyRelease, Qt::Key_Space, t);
+    while (win->ticks() < *playback->length && win->isVisible()) {
+        if (win->notice())
+            win->notice()->accept();
+        win->Tick();
+    }
+    EXPECT_EQ(test::Lines(ReadFile(Path("seek.jsonl"))), straight);
 }
 
 TEST(RecordingFile, AFileThatCannotBeWrittenIsRefused)

@@ -24,7 +24,7 @@ Event Sample(Event::Kind kind)
 {
     Event e{.kind = kind, .whole = true, .client = {366, 780, 15, 2}, .device = {0, 0, 732, 1560},
             .stage = {1, 2, 3}, .start = {true, {10, 20, 30, 40}}, .resting = true, .paint = true, .ticks = 77,
-            .text = "a \"ring\"\n", .speed = 16, .paused = true, .frame = {5610, 12260, 9060}};
+            .text = "a \"ring\"\n", .speed = 0.25, .paused = true, .frame = {5610, 12260, 9060}};
     return e;
 }
 
@@ -55,6 +55,7 @@ TEST(Events, AShownFrameSaysItsStartButtonOrNull)
     e.start.shown = false;
     EXPECT_TRUE(json::parse(ToJson(e))["start"].is_null());
     EXPECT_EQ(json::parse(ToJson(Sample(Event::Kind::Notice)))["text"], "a \"ring\"\n");
+    EXPECT_EQ(json::parse(ToJson(Sample(Event::Kind::Speed)))["speed"], 0.25);
 }
 
 TEST(Table, NamesEveryActionByItsCodeAndTheSharedNumbers)
@@ -67,7 +68,8 @@ TEST(Table, NamesEveryActionByItsCodeAndTheSharedNumbers)
     EXPECT_EQ(t["pictures"][0], draw::FileOf(Picture(0)).stem);
     EXPECT_EQ(t["fewestTwips"], 15);
     EXPECT_EQ(t["sidePixels"], Game::kSidePixels);
-    EXPECT_EQ(t["speeds"].back(), host::kFastestReplay);
+    EXPECT_EQ(t["speeds"], (json{0.25, 0.5, 1, 4, 16, 64})) << "slower than the game, and faster";
+    EXPECT_EQ(t["actions"]["playPause"], int(host::Action::PlayPause));
 }
 
 }  // namespace

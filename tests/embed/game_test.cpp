@@ -216,5 +216,53 @@ TEST(Game, TheClientAreaIsKnownBeforeTheLoad)
     }
 }
 
+// A seek back rewinds the trace the page keeps, whichever way it keeps it:
+// its text, line count and digest are a straight replay's at that tick,
+// and the page hears where the replay landed. (Its first tick runs at the
+// load, so a straight page never stands at tick 0.)
+TEST(Game, ASeekRewindsTheTraceKept)
+{
+    const std::string script = test::ReadFile(std::string(VZ_SOURCE_DIR) + "/tests/golden/climb-and-kills.script");
+    for (const TraceKeeper::Keep keep : {TraceKeeper::Keep::Last, TraceKeeper::Keep::All}) {
+        const auto open = [&] {
+            Game::Options options;
+            std::string error;
+            session::Recording replay;
+            EXPECT_TRUE(session::ParseRecording(script, "recording", replay, error)) << error;
+            options.recording = std::move(replay);
+            options.trace = keep;
+            auto g = std::make_unique<Game>(std::move(options), Ink);
+            g->Load(700, TimePoint{});
+            return g;
+        };
+        const auto seeker = open();
+        seeker->Host().Seek(2900, TimePoint{});
+        for (const std::int64_t to : {std::int64_t(1000), std::int64_t(2500), std::int64_t(300), std::int64_t(100),
+                                      std::int64_t(1), std::int64_t(2899)}) {
+            seeker->TakeEvents();
+            seeker->Host().Seek(to, TimePoint{});
+            const auto straight = open();
+            while (straight->Host().Ticks() < to) {
+                if (straight->Host().NoticeUp())
+                    straight->Host().NoticeClosed(TimePoint{});
+                else
+                    straight->Host().Tick();
+            }
+            const std::string what = std::string(keep == TraceKeeper::Keep::All ? "all" : "last") +
+                                     " lines, seek to " + std::to_string(to);
+            ASSERT_EQ(seeker->Host().Ticks(), to) << what;
+            EXPECT_EQ(seeker->Trace()->Lines(), straight->Trace()->Lines()) << what;
+            EXPECT_EQ(seeker->Trace()->Digest(), straight->Trace()->Digest()) << what;
+            EXPECT_EQ(seeker->Trace()->Text(), straight->Trace()->Text()) << what;
+            EXPECT_EQ(seeker->RecordingText(), straight->RecordingText()) << what;
+            const std::vector<Event> events = seeker->TakeEvents();
+            ASSERT_FALSE(events.empty()) << what;
+            EXPECT_EQ(events.back().kind, Event::Kind::Position) << what;
+            EXPECT_EQ(events.back().ticks, to) << what;
+            EXPECT_TRUE(events.back().paused) << what << ": stopped at the end before";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vz::embed

@@ -36,12 +36,14 @@ public:
     void Close() override { ++closes; }
     void HandedOver() override { ++handOvers; }
     void Paused(bool p) override { paused.push_back(p); }
-    void SpeedChanged(int s) override { speeds.push_back(s); }
+    void SpeedChanged(double s) override { speeds.push_back(s); }
+    void Positioned(std::int64_t ticks, bool paused) override { positions.push_back({ticks, paused}); }
 
     mutable int areasAsked = 0;
     int shows = 0, closedByHost = 0, closes = 0, handOvers = 0;
     std::vector<bool> paused;
-    std::vector<int> speeds;
+    std::vector<double> speeds;
+    std::vector<std::pair<std::int64_t, bool>> positions;
     std::vector<std::string> notices;
     FrameGeometry followed{};
 };
@@ -461,9 +463,11 @@ TEST(Host, ARecordingReplaysAtItsSpeed)
     EXPECT_EQ(h.host->Speed(), 16);
     h.Press(Action::Slower);
     h.Press(Action::Slower);
-    h.Press(Action::Slower);
     EXPECT_EQ(h.host->Speed(), 1);
-    EXPECT_EQ(h.platform.speeds, (std::vector<int>{16, 4, 1}));
+    h.Press(Action::Slower);
+    EXPECT_EQ(h.host->Speed(), 0.5) << "slower than the game";
+    h.Press(Action::Faster);
+    EXPECT_EQ(h.platform.speeds, (std::vector<double>{16, 4, 1, 0.5, 1}));
     h.host->SetSpeed(64, h.now);
     h.host->TakeOver(h.now);
     EXPECT_EQ(h.host->Speed(), 1);
