@@ -65,6 +65,8 @@ module.exports = (t) => {
       // A recording plays: its controls, and Start waits.
       ['?play=/golden/climb-and-kills.script', [
         ['game', 'button', 'Game'],
+        ['BUTTON', 'button', 'A quarter as fast'],
+        ['BUTTON', 'button', 'Half as fast'],
         ['BUTTON', 'button', 'As fast as it was played'],
         ['BUTTON', 'button', '4 times as fast'],
         ['BUTTON', 'button', '16 times as fast'],
@@ -170,7 +172,7 @@ module.exports = (t) => {
     assert.match(await page.evaluate('document.getElementById("replay-progress").getAttribute("aria-valuetext")'), /^tick [1-9][\d,]* of 2,000,000,000$/);
     await page.click('#replay-speeds [data-speed="64"]');
     assert.deepStrictEqual(await page.evaluate('[...document.querySelectorAll("#replay-speeds button")].map((b) => b.getAttribute("aria-pressed"))'),
-      ['false', 'false', 'false', 'true']);
+      ['false', 'false', 'false', 'false', 'false', 'true']);
     // How far, told a few times a second at most.
     await page.evaluate(() => {
       window.moved = [];

@@ -38,8 +38,9 @@ export class ReplayBar {
       const b = document.createElement('button');
       b.type = 'button';
       b.dataset.speed = String(s);
-      b.textContent = `\u00d7${s}`;
-      b.setAttribute('aria-label', s === 1 ? 'As fast as it was played' : `${s} times as fast`);
+      const part = { 0.25: ['\u00bc', 'A quarter as fast'], 0.5: ['\u00bd', 'Half as fast'] }[s];
+      b.textContent = `\u00d7${part ? part[0] : s}`;
+      b.setAttribute('aria-label', part ? part[1] : s === 1 ? 'As fast as it was played' : `${s} times as fast`);
       b.addEventListener('mousedown', (e) => e.preventDefault());
       b.addEventListener('click', () => this.#speed(s));
       return b;
