@@ -206,6 +206,45 @@ module.exports = (t) => {
     await page.close();
   });
 
+  test('a recording played back moves by the keys: the game at the tick it lands on is the replay tool\'s, and it plays on the same', async () => {
+    const file = 'exact-frames.script';
+    const want = t.replay(path.join(t.golden, file)).split('\n');
+    const page = await t.openPage(`?play=/golden/${file}&trace=all`);
+    const at = () => page.evaluate('window.vodevevizer.ticks()');
+    // The trace so far, a line after the load and one a tick, against the
+    // tool's as far.
+    const sameAsTheTool = async (what) => {
+      const got = await page.evaluate('window.vodevevizer.traceText()');
+      const n = got.split('\n').length - 2;
+      assertSameTrace(got, want.slice(0, n + 1).join('\n') + '\n', `${what} (tick ${n})`);
+      return n;
+    };
+    await page.waitUntil('window.vodevevizer.ticks() > 60', { what: 'the recording under way' });
+    await page.press('Space');  // the replay pauses
+    await page.waitUntil('window.vodevevizer.state().replayPaused', { what: 'the replay paused' });
+    const paused = await sameAsTheTool('paused');
+    await sleep(300);
+    assert.strictEqual(await at(), paused, 'no tick while paused');
+    await page.press('End');
+    await page.waitUntil(`window.vodevevizer.ticks() > ${paused + 1000}`, { what: 'the end' });
+    await sameAsTheTool('at the end');
+    await page.press('Home');
+    await page.waitUntil('window.vodevevizer.ticks() < 5', { what: 'the start' });
+    await page.press('Period');
+    await page.press('Period');
+    await sameAsTheTool('two ticks on from the start');
+    await page.press('ArrowRight');  // five seconds on
+    await page.waitUntil('window.vodevevizer.ticks() >= 320', { what: 'five seconds on' });
+    await sameAsTheTool('five seconds on');
+    await page.press('Comma');
+    await sameAsTheTool('a tick back');
+    await page.press('Space');  // goes on
+    await page.waitUntil(`window.vodevevizer.ticks() > ${(await at()) + 100}`, { what: 'the replay going on' });
+    await sameAsTheTool('played on after the moves');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+  });
+
   test('a hidden tab pauses a game in play as Space would, and it stays paused when the tab shows again', async () => {
     const spaces = async (page) => ((await page.evaluate('window.vodevevizer.recording()')).match(/ down 32$/gm) || []).length;
     const cases = [

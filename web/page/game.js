@@ -11,7 +11,7 @@ export const FAILED = Symbol('the game has failed');
 // What the page uses of the module's table, by name: a module without one
 // of them is not this page's, and the page says so at once.
 const USES = {
-  actions: ['left', 'right', 'fire', 'pause', 'start', 'faster', 'slower'],
+  actions: ['left', 'right', 'fire', 'pause', 'start', 'faster', 'slower', 'stepBack', 'stepForward', 'toStart', 'toEnd'],
   commands: ['start', 'newGame', 'exit'],
   leans: ['tilt', 'stick'],
   keepTrace: ['none', 'last', 'all'],
@@ -23,6 +23,7 @@ const EVENTS = {
   handedOver: [],
   closed: [],
   speed: ['speed'],
+  position: ['ticks', 'paused'],
   followed: [],
 };
 const VALUES = ['version', 'pictures', 'scales', 'fewestTwips', 'mostTwips', 'sidePixels', 'speeds'];

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The keyboard on the page: the game's keys as the actions they are (the
-// arrows steer and fire, Space pauses, + and - change a replay's speed),
+// arrows steer and fire, Space pauses; while a recording plays back they
+// move through it, with comma, full stop, Home and End, and + and -
+// change its speed),
 // Alt+G for the Game menu and Alt+S for Start, the keys let go when the
 // page loses the keyboard, and a hidden tab, which the game hears of (it
 // pauses a game in play).
@@ -8,6 +10,8 @@
 const ACTIONS = {
   ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'fire', ' ': 'pause', Spacebar: 'pause',
   '+': 'faster', '=': 'faster', '-': 'slower',
+  // A recording played back: a tick back and on, its start and its end.
+  ',': 'stepBack', '.': 'stepForward', Home: 'toStart', End: 'toEnd',
 };
 
 export class Keys {

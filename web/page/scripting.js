@@ -31,7 +31,7 @@ export function scripting(page) {
       if (!s) return failed ? { failed, loaded: false, playing: false } : null;
       return {
         loaded: s.loaded && !failed, closed: s.closed, playing: s.replaying && !failed, resting: s.resting,
-        startShown: s.startShown, inPlay: s.inPlay, paused: s.paused, speed: s.speed, failed, notice: page.notice(),
+        startShown: s.startShown, inPlay: s.inPlay, paused: s.paused, replayPaused: s.replayPaused, speed: s.speed, failed, notice: page.notice(),
         twipsPerPixel: page.view.twips, ratio: page.view.ratio, width: s.width, height: s.height,
       };
     },

@@ -55,6 +55,9 @@ export class Session {
         this.#sync();
         break;
       case 'closed': this.#closed(e.ticks); break;
+      case 'position':  // the recording moved by a seek, or paused
+        this.#deps.replayBar.update(e.ticks);
+        break;
       case 'speed':
         clock.speed = e.speed;
         replayBar.speed(e.speed);
