@@ -9,6 +9,7 @@ export class Loader {
   #game = null;
   #iconShown = false;
   howToPlay = { wanted: false, loaded: null, done: false };
+  rest = Promise.resolve();  // the pictures behind the title sheet, on their way
 
   constructor(files) {
     this.#files = files;
@@ -37,6 +38,12 @@ export class Loader {
     const title = this.#index('title');
     list.sort((a, b) => (b.pic === title) - (a.pic === title));
     return list;
+  }
+
+  // `list` parted: the title sheet's files, and the rest.
+  titleFirst(list) {
+    const title = this.#index('title');
+    return { title: list.filter((p) => p.pic === title), rest: list.filter((p) => p.pic !== title) };
   }
 
   // Fetches `list` and hands each picture to the game while `still()` says

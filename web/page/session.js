@@ -156,6 +156,7 @@ export class Session {
   // A command of the table's: 'start', 'newGame' or 'exit'.
   async command(what) {
     const { loader } = this.#deps;
+    if (what !== 'exit') await loader.rest;  // what a game shows, before it starts
     if (what === 'start' && !loader.howToPlay.done) {
       await this.#deps.wantHowToPlay();
       loader.howToPlay.done = true;
@@ -280,8 +281,15 @@ export class Session {
     this.shown.ticks = 0;
     view.begin();
     if (play) loader.howToPlay.wanted = true;  // its ticks are set: every picture first
-    const loading = loader.load(loader.needed(view.twips, view.ratio), () => mine === this.#generation);
-    loader.howToPlay.loaded = loader.howToPlay.wanted ? loading : null;
+    // A live game's first frame is the title sheet, which hides the rest:
+    // it shows once the sheet is here, the others coming meanwhile; Start
+    // waits for them.
+    const still = () => mine === this.#generation;
+    const { title, rest } = loader.titleFirst(loader.needed(view.twips, view.ratio));
+    const loading = loader.load(play ? [...title, ...rest] : title, still);
+    loader.rest = play ? loading : loader.load(rest, still);
+    loader.rest.catch(() => {});  // told when Start waits for them
+    loader.howToPlay.loaded = loader.howToPlay.wanted ? loader.rest : null;
     loader.howToPlay.done = false;
     await loading;
     if (mine !== this.#generation || this.failed) return;
