@@ -71,6 +71,15 @@ export class Messages {
     this.say(`This recording cannot be played: ${why}.`, links);
   }
 
+  // The game is paused (`on`) or goes on: said over the play area, with
+  // the way on for a finger (`touch`) or the keyboard, and heard.
+  paused(on, touch = false) {
+    const sign = document.getElementById('paused');
+    const text = !on ? '' : touch ? 'Paused \u2014 tap \u25B6 Play on to go on' : 'Paused \u2014 press Space to go on';
+    if (sign.textContent !== text) sign.textContent = text;
+    sign.hidden = !on;
+  }
+
   // A warning about what the address asked, in HTML the page wrote.
   warn(html) {
     const item = document.createElement('li');
