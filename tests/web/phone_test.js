@@ -106,8 +106,15 @@ module.exports = ({ test, browser, base, shots, Tab, tap, startGame }) => {
         }, insetsFor(width, height));
         await page.resize(width, height, ratio, { mobile: true });
         await page.waitUntil(`innerWidth === ${width}`, { what: `${what}: the turn` });
-        await sleep(350);
+        // Refitted once the pictures of the new density have come.
+        await page.waitUntil(`(() => { const a = document.getElementById('area').getBoundingClientRect(); return a.bottom <= innerHeight && a.right <= innerWidth; })()`,
+          { what: `${what}: the refit` }).catch(() => {});
+        await sleep(300);
         assertReachable(await page.evaluate(reachable), what);
+        if (state === 'replay' && width < 600) {
+          const row = await page.evaluate('document.getElementById("replay").getBoundingClientRect().height');
+          assert.ok(row < 50, `${what}: the replay's controls take ${row} px, more than a row`);
+        }
         if (width < 600 || height < 600) await page.screenshot(path.join(shots, `hand-${state.replace(/ /g, '-')}-${width}x${height}.png`));
       }
       if (state === 'after Exit')

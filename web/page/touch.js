@@ -166,8 +166,10 @@ export class Touch {
       // The thumbs' places: the arrows low on the left, Fire low on the
       // right, Pause and the tilt switch high, out of the way.
       const strip = Math.max(0, Math.min(area.left, width - area.left - area.width));
-      const arrow = Math.min(120, (strip - 3 * gap) / 2);
-      const fire = Math.min(150, strip - 2 * gap);
+      // Under Pause and the tilt switch, however low the room.
+      const under = height - 3 * gap - 48;
+      const arrow = Math.min(120, (strip - 3 * gap) / 2, under / 1.25);
+      const fire = Math.min(150, strip - 2 * gap, under);
       const low = height - gap;
       put(c.left, (strip - 2 * arrow - gap) / 2, low - arrow * 1.25, arrow, arrow * 1.25);
       put(c.right, (strip + gap) / 2, low - arrow * 1.25, arrow, arrow * 1.25);
