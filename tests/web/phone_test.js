@@ -43,8 +43,14 @@ function reachable() {
   }
   const p = getComputedStyle(document.getElementById('insets'));
   const area = document.getElementById('area').getBoundingClientRect();
+  // The boxes the page says things in, within the screen.
+  const boxes = ['message', 'notice', 'warnings', 'paused'].map((id) => [id, document.getElementById(id)])
+    .filter(([, e]) => e.checkVisibility()).map(([id, e]) => {
+      const r = e.getBoundingClientRect();
+      return { name: id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    });
   return {
-    width: innerWidth, height: innerHeight, controls: out,
+    width: innerWidth, height: innerHeight, controls: out, boxes,
     safe: { left: parseFloat(p.paddingLeft), top: parseFloat(p.paddingTop), right: innerWidth - parseFloat(p.paddingRight), bottom: innerHeight - parseFloat(p.paddingBottom) },
     area: { left: area.left, top: area.top, right: area.right, bottom: area.bottom, hidden: document.getElementById('area').hidden },
   };
@@ -60,6 +66,8 @@ function assertReachable(l, what) {
       `${what}: ${c.name} is ${Math.round(c.right - c.left)}x${Math.round(c.bottom - c.top)}, under 44x44`);
     assert.ok(inSafe(c), `${what}: ${c.name} ${JSON.stringify(c)} is outside the safe area ${JSON.stringify(safe)}`);
   }
+  for (const b of l.boxes)
+    assert.ok(b.left >= 0 && b.top >= 0 && b.right <= l.width + e && b.bottom <= l.height + e, `${what}: the ${b.name} box ${JSON.stringify(b)} is off the screen`);
   const touchable = l.controls.filter((c) => c.name !== 'replay-progress');
   for (const [i, a] of touchable.entries()) {
     for (const b of touchable.slice(i + 1)) {
