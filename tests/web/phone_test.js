@@ -142,25 +142,25 @@ module.exports = ({ test, browser, base, shots, Tab, tap, startGame }) => {
         over: r.left >= a.left && r.right <= a.right && r.top >= a.top && r.bottom <= a.bottom, label: p.getAttribute('aria-label') };
     });
     const ways = [
-      ['the pause control', () => tap(page, '.touch-pause'), /tap/],
+      ['the pause control', () => tap(page, '.touch-pause')],
       ['Space', async () => {
         await page.evaluate(() => document.getElementById('area').focus());
         await page.page.keyboard.press('Space');
-      }, /tap/],
+      }],
       ['a hidden tab', () => page.evaluate(() => {
         Object.defineProperty(document, 'hidden', { value: true, configurable: true });
         document.dispatchEvent(new Event('visibilitychange'));
         delete document.hidden;
-      }), /tap/],
+      })],
     ];
-    for (const [how, pause, words] of ways) {
+    for (const [how, pause] of ways) {
       await pause();
       await page.waitUntil('window.vodevevizer.state().paused', { what: `${how}: paused` });
       await sleep(100);
       const s = await sign();
       assert.ok(s.shown && s.live && s.over, `${how}: the sign ${JSON.stringify(s)}`);
       assert.match(s.text, /^Paused/, how);
-      assert.match(s.text, words, `${how}: how to go on`);
+      assert.match(s.text, /\bplay on\b/, `${how}: how to go on`);
       assert.strictEqual(s.label, 'Play on', `${how}: the pause control`);
       await tap(page, '.touch-pause');
       await page.waitUntil('!window.vodevevizer.state().paused', { what: `${how}: on again` });

@@ -75,7 +75,7 @@ export class Messages {
   // the way on for a finger (`touch`) or the keyboard, and heard.
   paused(on, touch = false) {
     const sign = document.getElementById('paused');
-    const text = !on ? '' : touch ? 'Paused \u2014 tap \u25B6 Play on to go on' : 'Paused \u2014 press Space to go on';
+    const text = !on ? '' : `Paused\n${touch ? 'Tap \u25B6 to play on' : 'Press Space to play on'}`;
     if (sign.textContent !== text) sign.textContent = text;
     sign.hidden = !on;
   }
