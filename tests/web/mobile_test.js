@@ -446,4 +446,4 @@ test('a desktop shows the touch controls from its first touch, with room made fo
 });
 
 // The page in a hand: reach, pause, the strips, nothing dead.
-require('./phone_test.js')({ test, browser: () => browser, base: () => base, shots, Tab, tap, startGame });
+require('./phone_test.js')({ test, browser: () => browser, base: () => base, shots, Tab, tap, startGame, scriptedPad });

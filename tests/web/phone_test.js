@@ -77,9 +77,10 @@ function assertReachable(l, what) {
   }
 }
 
-module.exports = ({ test, browser, base, shots, Tab, tap, startGame }) => {
-  const open = async (query, [width, height, ratio] = VIEWPORTS[1]) => {
+module.exports = ({ test, browser, base, shots, Tab, tap, startGame, scriptedPad }) => {
+  const open = async (query, [width, height, ratio] = VIEWPORTS[1], setup = '') => {
     const page = await Tab.open(browser(), { width, height, ratio, mobile: true });
+    if (setup) await page.page.evaluateOnNewDocument(setup);
     await page.goto(`${base()}${query}`);
     await page.evaluate('window.vodevevizer.ready').catch(() => {});
     return page;
@@ -132,9 +133,10 @@ module.exports = ({ test, browser, base, shots, Tab, tap, startGame }) => {
     }
   });
 
-  test('a paused game says so and how to go on, seen over the play area and heard, by the pause control, Space and a hidden tab alike', async () => {
-    const page = await open('');
+  test('a paused game says so and how to go on, seen over the play area and heard, by the pause control, Space, a pad\'s Start and a hidden tab alike', async () => {
+    const page = await open('', VIEWPORTS[1], scriptedPad);
     await startGame(page, () => tap(page, '#start'));
+    await page.evaluate('window.plug(true)');
     const sign = () => page.evaluate(() => {
       const s = document.getElementById('paused'), p = document.querySelector('.touch-pause');
       const r = s.getBoundingClientRect(), a = document.getElementById('area').getBoundingClientRect();
@@ -146,6 +148,11 @@ module.exports = ({ test, browser, base, shots, Tab, tap, startGame }) => {
       ['Space', async () => {
         await page.evaluate(() => document.getElementById('area').focus());
         await page.page.keyboard.press('Space');
+      }],
+      ['a pad\'s Start', async () => {
+        await page.evaluate('window.setPad([9], 0)');
+        await sleep(60);
+        await page.evaluate('window.setPad([], 0)');
       }],
       ['a hidden tab', () => page.evaluate(() => {
         Object.defineProperty(document, 'hidden', { value: true, configurable: true });
