@@ -8,6 +8,8 @@
 //   - a game played by touch, by tilt and by pad replays in the replay tool
 //     to the page's own trace;
 //   - a shared link plays the game it was made from;
+//   - (phone_test.js) every control within a finger's reach, a pause
+//     that shows, the screen's strips kept clear, no dead page;
 //   - the page fits a phone's and a tablet's screen, upright and turned,
 //     the whole play area in sight with no scrolling, also once the game
 //     has widened it and after a turn mid-game; a desktop makes room for
@@ -442,3 +444,6 @@ test('a desktop shows the touch controls from its first touch, with room made fo
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
+
+// The page in a hand: reach, pause, the strips, nothing dead.
+require('./phone_test.js')({ test, browser: () => browser, base: () => base, shots, Tab, tap, startGame, scriptedPad });

@@ -37,11 +37,24 @@ export class Canvas {
   #last = null;  // the frame last shown
 
   // The room the game has in the window, in CSS pixels: all of it below
-  // the bar, less what the touch controls take where they show it the
-  // largest (`scale(room)` says how large).
+  // the bar and clear of the screen's own strips, less what the touch
+  // controls take where they show it the largest (`scale(room)` says how
+  // large).
   room(scale) {
+    const safe = this.#safe();
+    return this.#controls.room(safe.right - safe.left, Math.max(0, safe.bottom - safe.top), scale);
+  }
+
+  // What of the window a game and its controls may take, in CSS pixels
+  // from its top left: below the bar, clear of a notch, a status strip and
+  // a home indicator (the bar keeps clear of them itself).
+  #safe() {
     const page = document.documentElement;
-    return this.#controls.room(page.clientWidth, Math.max(0, page.clientHeight - this.#barHeight()), scale);
+    const s = getComputedStyle(document.getElementById('insets'));
+    const inset = (side) => parseFloat(s[`padding${side}`]) || 0;
+    const left = inset('Left'), right = Math.max(left, page.clientWidth - inset('Right'));
+    const top = Math.max(this.#barHeight(), inset('Top'));
+    return { left, top, right, bottom: Math.max(top, page.clientHeight - inset('Bottom')) };
   }
 
   // Places the game area, as last shown, anew on the next frame (see
@@ -116,15 +129,16 @@ export class Canvas {
     return laidOut;
   }
 
-  // The game area centred under the bar, on whole device pixels so that
-  // each canvas pixel is one device pixel; `f` the frame shown. Wider
-  // than the window, it starts at the left edge and the page scrolls.
+  // The game area centred under the bar, clear of the screen's strips, on
+  // whole device pixels so that each canvas pixel is one device pixel; `f`
+  // the frame shown. Wider than that, it starts at the left edge and the
+  // page scrolls.
   #where(f, dpr) {
     const snap = (v) => Math.round(v * dpr) / dpr;
     const width = f.deviceWidth / dpr, height = f.deviceHeight / dpr;
-    const page = document.documentElement;
-    const left = snap(Math.max(0, (page.clientWidth - width) / 2)), top = snap(this.#barHeight());
-    return { left, top, width, height, dpr, pageWidth: page.clientWidth, pageHeight: page.clientHeight };
+    const safe = this.#safe();
+    const left = snap(safe.left + Math.max(0, (safe.right - safe.left - width) / 2)), top = snap(safe.top);
+    return { left, top, width, height, dpr, safe };
   }
 
   // The game area, the canvas and the touch controls moved to `where`;
@@ -143,7 +157,7 @@ export class Canvas {
     };
     set(this.#area, { left: px(left), top: px(top), width: px(width), height: px(height) });
     set(this.#canvas, { width: px(this.#canvas.width / where.dpr), height: px(height) });
-    this.#controls.place({ left, top, width, height }, where.pageWidth, where.pageHeight, top);
+    this.#controls.place({ left, top, width, height }, where.safe);
     return moved;
   }
 

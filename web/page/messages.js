@@ -68,6 +68,15 @@ export class Messages {
     this.say(`This recording cannot be played: ${why}.`, [{ text: 'Play a game', href: `${location.pathname}?${live}` }]);
   }
 
+  // The game is paused (`on`) or goes on: said over the play area, with
+  // the way on for a finger (`touch`) or the keyboard, and heard.
+  paused(on, touch = false) {
+    const sign = document.getElementById('paused');
+    const text = !on ? '' : `Paused\n${touch ? 'Tap \u25B6 to play on' : 'Press Space to play on'}`;
+    if (sign.textContent !== text) sign.textContent = text;
+    sign.hidden = !on;
+  }
+
   // A warning about what the address asked, in HTML the page wrote.
   warn(html) {
     const item = document.createElement('li');

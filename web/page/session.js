@@ -41,7 +41,7 @@ export class Session {
   // --- what the game says happened ------------------------------------------
 
   event(e) {
-    const { notice, inputs, replayBar, clock } = this.#deps;
+    const { notice, inputs, replayBar, clock, messages } = this.#deps;
     switch (e.type) {
       case 'shown': this.#shown(e); break;
       case 'notice':
@@ -61,6 +61,10 @@ export class Session {
       case 'speed':
         clock.speed = e.speed;
         replayBar.speed(e.speed);
+        break;
+      case 'paused':
+        inputs.touch.paused(e.paused);
+        messages.paused(e.paused, inputs.touch.shown);
         break;
       case 'followed':  // the rules moved the frame: widened, it may need more room
         if (this.#loaded && this.#deps.view.stale()) this.refit();
@@ -189,9 +193,10 @@ export class Session {
 
   #closed(ticks) {
     if (!this.open) return;
-    const { clock, menu, replayBar, keeper, messages, options } = this.#deps;
+    const { clock, menu, replayBar, keeper, messages, options, inputs } = this.#deps;
     this.open = false;
     clock.stop();
+    this.#still(inputs, messages);
     menu.close();
     replayBar.hide();
     this.#sync();
@@ -208,10 +213,11 @@ export class Session {
   // and the recording as last copied can still be saved.
   fail(e) {
     if (this.failed) return;
-    const { ui, clock, replayBar, menu, notice, messages, ready } = this.#deps;
+    const { ui, clock, replayBar, menu, notice, messages, ready, inputs } = this.#deps;
     this.failed = e === FAILED ? this.game.failure : e;
     if (this.game) this.game.fail(this.failed);
     this.open = false;
+    this.#still(inputs, messages);
     clock.stop();
     ui.loading.hidden = true;
     replayBar.hide();
@@ -239,21 +245,32 @@ export class Session {
     await this.begin(play);
   }
 
+  // Nothing plays: no pause to show, no controls to touch.
+  #still(inputs, messages) {
+    inputs.touch.paused(false);
+    inputs.touch.idle(true);
+    messages.paused(false);
+  }
+
   // A recording that cannot be played, and why: the game in play, if any,
-  // goes on as it was, running or paused.
+  // goes on as it was, running or paused; with none in play, a live game
+  // takes its place under the words.
   refuse(why) {
     const { ui, messages, ready } = this.#deps;
     if (!this.#loaded) ui.loading.hidden = true;
     messages.refused(why);
     ready.break(new Error(`This recording cannot be played: ${why}`));
+    if (!this.open && this.game && !this.failed) this.begin(null, true).catch((e) => this.fail(e));
   }
 
   // Starts a game anew: a live one, or the playback of `play`. A recording
-  // is checked before anything of the game in play changes.
-  async begin(play) {
-    const { ui, options, clock, notice, menu, replayBar, messages, keeper, view, loader, canvas, screen, ready } = this.#deps;
+  // is checked before anything of the game in play changes. `behind`: a
+  // live game behind a refused recording, whose words stay, as does what
+  // scripts wait on.
+  async begin(play, behind = false) {
+    const { ui, options, clock, notice, menu, replayBar, messages, keeper, view, loader, canvas, screen, ready, inputs } = this.#deps;
     const game = this.game;
-    ready.reset();
+    if (!behind) ready.reset();
     if (play && !game.check(play)) {
       this.refuse(Recordings.readable(game.error(), play.name));
       return;
@@ -266,8 +283,11 @@ export class Session {
     notice.close();
     menu.close();
     replayBar.hide();
-    messages.say('');
-    ui.loading.hidden = false;
+    this.#still(inputs, messages);
+    if (!behind) {
+      messages.say('');
+      ui.loading.hidden = false;
+    }
     const speed = play ? options.speed : 1;
     if (!game.begin(play, options.keepTrace(!!play), options.ticks, speed)) {
       this.refuse(Recordings.readable(game.error(), play.name));
@@ -298,7 +318,8 @@ export class Session {
     // frame, in the colours the game plays in (a game closed at once, as
     // it is).
     this.open = this.#loaded = true;
-    ready.arm();
+    if (!behind) ready.arm();
+    inputs.touch.idle(false);
     if (play) replayBar.show(play.name, game.call('replay_length'), speed, game.table.speeds);
     const newer = play ? game.text('replay_newer') : '';
     if (newer) {

@@ -17,7 +17,7 @@ export class Touch {
   #controls = {};              // name -> its element
   #fingers = new Map();        // pointerId -> the control it holds
   #held = new Map();           // control -> how many fingers hold it
-  shown = false;
+  shown = false;               // wanted: the screen is touched
   layout = null;               // where they sit: 'sides', 'band' or none
 
   // `parent`: where the controls go (the page's body). `on.key(name, down,
@@ -45,7 +45,8 @@ export class Touch {
     make('left', 'Left', '\u25C0');
     make('right', 'Right', '\u25B6');
     make('fire', 'Fire', '\u25B2');
-    make('pause', 'Pause', '\u275A\u275A');
+    make('pause', 'Pause', '');
+    this.paused(false);
     const tilt = make('tilt', 'Steer by tilting', '\u21C6');
     tilt.setAttribute('aria-pressed', 'false');
     tilt.hidden = true;
@@ -77,11 +78,32 @@ export class Touch {
     }
   }
 
+  // Wanted from now on: seen once place() has laid them out, never piled
+  // up where nothing put them.
   show() {
     if (this.shown) return;
     this.shown = true;
-    this.#layer.hidden = false;
     this.#on.shown();
+  }
+
+  // Nothing can be played (the game is over, or none has loaded): the
+  // controls step aside, keeping their room.
+  idle(on) {
+    this.#layer.classList.toggle('idle', on);
+  }
+
+  // The pause control turns into the way on while the game is paused.
+  paused(on) {
+    const b = this.#controls.pause;
+    b.setAttribute('aria-label', on ? 'Play on' : 'Pause');
+    b.classList.toggle('on', on);
+    b.textContent = on ? '\u25B6' : '\u275A\u275A';
+    if (on) {
+      const label = document.createElement('span');
+      label.className = 'touch-label';
+      label.textContent = 'Play on';
+      b.append(label);
+    }
   }
 
   // The tilt switch, where the device may tell its tilt: `on` whether it
@@ -123,34 +145,42 @@ export class Touch {
   }
 
   // Lays the controls out around the play area `area` (a DOMRect-like
-  // {left, top, width, height} in CSS pixels) in a page `width` x
-  // `height` under a bar `bar` tall, as room() last chose.
-  place(area, width, height, bar) {
+  // {left, top, width, height} in CSS pixels) within `safe` ({left, top,
+  // right, bottom}: below the bar, clear of the screen's own strips), as
+  // room() last chose.
+  place(area, safe) {
     const layout = this.layout;
     if (!this.shown) return;
     const c = this.#controls;
+    const width = safe.right - safe.left, height = safe.bottom - safe.top;
     const put = (e, left, top, w, h) => Object.assign(e.style, {
-      left: `${Math.round(left)}px`, top: `${Math.round(top)}px`, width: `${Math.round(w)}px`, height: `${Math.round(h)}px`,
+      left: `${Math.round(safe.left + left)}px`, top: `${Math.round(safe.top + top)}px`,
+      width: `${Math.round(w)}px`, height: `${Math.round(h)}px`,
     });
+    area = { ...area, left: area.left - safe.left, top: area.top - safe.top };
     const gap = 8;
-    this.#layer.className = layout;
+    this.#layer.classList.remove('sides', 'band');
+    if (layout) this.#layer.classList.add(layout);
+    this.#layer.hidden = false;
     if (layout === 'sides') {
       // The thumbs' places: the arrows low on the left, Fire low on the
       // right, Pause and the tilt switch high, out of the way.
       const strip = Math.max(0, Math.min(area.left, width - area.left - area.width));
-      const arrow = Math.min(120, (strip - 3 * gap) / 2);
-      const fire = Math.min(150, strip - 2 * gap);
+      // Under Pause and the tilt switch, however low the room.
+      const under = height - 3 * gap - 48;
+      const arrow = Math.min(120, (strip - 3 * gap) / 2, under / 1.25);
+      const fire = Math.min(150, strip - 2 * gap, under);
       const low = height - gap;
       put(c.left, (strip - 2 * arrow - gap) / 2, low - arrow * 1.25, arrow, arrow * 1.25);
       put(c.right, (strip + gap) / 2, low - arrow * 1.25, arrow, arrow * 1.25);
       put(c.fire, width - (strip + fire) / 2, low - fire, fire, fire);
-      put(c.pause, width - gap - 48, bar + gap, 48, 48);
-      put(c.tilt, gap, bar + gap, 48, 48);
+      put(c.pause, width - gap - 48, gap, 48, 48);
+      put(c.tilt, gap, gap, 48, 48);
     } else {
       // A band along the bottom: the arrows on the left, Fire on the right,
       // Pause and the tilt switch between, one above the other where the
       // band is tall enough.
-      const band = Touch.band(height - bar);
+      const band = Touch.band(height);
       const size = band - 2 * gap, top = height - band + gap, small = 44;
       const stacked = size >= 2 * small + gap;
       const middle = stacked ? small : 2 * small + gap;
