@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The WebAssembly module's doors (web/exports.cpp), as the page calls
-// them. A door that throws (a trap, or the module's own abort) leaves the
+// The WebAssembly module's exports (web/exports.cpp), as the page calls
+// them. An export that throws (a trap, or the module's own abort) leaves the
 // module in no state to be called again: the game has failed, the page is
 // told once, and every later call throws FAILED without reaching it. What
 // a call made happen comes back as events, handed on in order once it
@@ -66,7 +66,7 @@ export class Game {
     return this.#M.HEAPU8;
   }
 
-  // Calls the door vz_`name`, then hands on the events it queued.
+  // Calls the export vz_`name`, then hands on the events it queued.
   call(name, ...args) {
     if (this.failure) throw FAILED;
     let r;
@@ -102,7 +102,7 @@ export class Game {
     return JSON.parse(this.text('state'));
   }
 
-  // A door's text.
+  // An export's text.
   text(name, ...args) {
     const at = this.call(name, ...args);
     return at ? this.#M.UTF8ToString(at) : null;

@@ -6,7 +6,7 @@
 // `page`:
 //   ready()                  the promise of the game being played
 //   ask(fromModule, else)    the module's answer if it can be asked, else else()
-//   game()                   the module's doors
+//   game()                   the module's exports
 //   keeper, shown ({ticks}), view, canvas, pictures, share
 //   notice()                 the notice box's text while it is up, or null
 //   failed()                 why the page stopped, or null

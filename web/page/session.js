@@ -10,7 +10,7 @@ import { Keeper } from './keeper.js';
 import { Recordings } from './recordings.js';
 
 export class Session {
-  game = null;       // the module's doors, once it has loaded
+  game = null;       // the module's exports, once it has loaded
   failed = null;     // why the page stopped, once it has
   open = false;      // the game is loaded and not closed
   #loaded = false;   // the game is loaded
@@ -33,7 +33,7 @@ export class Session {
     return guarded(fn, (e) => this.fail(e));
   }
 
-  // The module has loaded: `game`, its doors.
+  // The module has loaded: `game`, its exports.
   loaded(game) {
     this.game = game;
   }
