@@ -21,7 +21,7 @@ export class Canvas {
   #placedWidth = 0;  // the game's width in device pixels where the area was placed
   firstFrame = 0;  // when the first pixels were put on it, performance.now()
 
-  // `stage`, the layer of the stage colour behind the page; `frames`, the
+  // `stage`, the box of the stage colour behind the page; `frames`, the
   // display frames it is all shown on; `controls`, the touch controls,
   // which take room beside or under the game.
   constructor(canvas, area, bar, stage, frames, controls) {
@@ -157,6 +157,7 @@ export class Canvas {
     };
     set(this.#area, { left: px(left), top: px(top), width: px(width), height: px(height) });
     set(this.#canvas, { width: px(this.#canvas.width / where.dpr), height: px(height) });
+    set(this.#stage, { width: px(left + width), height: px(top + height) });
     this.#controls.place({ left, top, width, height }, where.safe);
     return moved;
   }

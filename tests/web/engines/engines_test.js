@@ -15,7 +15,9 @@
 // A failure names the engine, and for a trace the first tick that differs.
 //
 //   node tests/web/engines/engines_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME
-// VZ_ENGINES=firefox (or webkit) runs one engine only.
+// WebKitGTK runs twice: with compositing off, whose X screen the pixel
+// checks read, and as it runs by default, compositing on, for the games.
+// VZ_ENGINES=firefox (or webkit, webkit-composited) runs those engines only.
 'use strict';
 
 const assert = require('node:assert');
@@ -168,6 +170,12 @@ const engines = [
       ['items-and-combat.script', 2300, 18, 1],
     ],
   },
+  // WebKitGTK as it runs by default, compositing on: the same game, played
+  // back and by keys. (Its screen is not the X screen, so no pixels here.)
+  {
+    name: 'webkit-composited', launch: () => WebKitEngine.launch({ compositing: true }), frames: [],
+    only: ['golden', 'keys'],
+  },
 ].filter((e) => !process.env.VZ_ENGINES || process.env.VZ_ENGINES.split(',').includes(e.name));
 
 const lastState = (field) => `(() => { const t = window.vodevevizer.trace(); return JSON.parse(t[t.length - 1]).state.${field}; })()`;
@@ -185,6 +193,9 @@ for (const engine of engines) {
       if (browser) await browser.close();
     });
 
+    // Each test says what it is, for an engine that runs some of them only.
+    const check = (what, name, fn) => test(name, { skip: engine.only && !engine.only.includes(what) }, fn);
+
     async function open(query, options) {
       const page = await browser.open(`${server.base}${query}`, options);
       await page.evaluate('window.vodevevizer.ready');
@@ -192,7 +203,7 @@ for (const engine of engines) {
       return page;
     }
 
-    test('every golden recording plays to the replay tool\'s trace, byte for byte', async (t) => {
+    check('golden', 'every golden recording plays to the replay tool\'s trace, byte for byte', async (t) => {
       for (const { file, ticks } of support.goldenScripts()) await t.test(file, async () => {
         const page = await open(`?play=/golden/${file}&speed=64&ticks=${ticks}&trace=all`);
         await page.waitUntil('window.vodevevizer.state().closed', { what: where(`the end of ${file}`), timeoutMs: 120000 });
@@ -202,7 +213,7 @@ for (const engine of engines) {
       });
     });
 
-    test('the canvas, and the page on screen, show the desktop window\'s frame pixel for pixel', async (t) => {
+    check('frames', 'the canvas, and the page on screen, show the desktop window\'s frame pixel for pixel', async (t) => {
       for (const [file, n, twips, ratio] of engine.frames) await t.test(`${file}, tick ${n}, ratio ${ratio}`, async () => {
         const what = where(`${file} after ${n} ticks at ${twips} twips a pixel, ratio ${ratio}`);
         const page = await open(`?play=/golden/${file}&speed=64&ticks=${n}&pixel=${twips}&trace=0`, { ratio });
@@ -245,7 +256,7 @@ for (const engine of engines) {
       assert.strictEqual(await page.evaluate('window.vodevevizer.ticks()'), ticksAtExit, where('a tick after Exit'));
     }
 
-    test('keys, the Game menu\'s "Start New Game" and "Exit"; the recording replays, and plays in the window, to the page\'s trace', async () => {
+    check('keys', 'keys, the Game menu\'s "Start New Game" and "Exit"; the recording replays, and plays in the window, to the page\'s trace', async () => {
       const page = await open('?trace=all');
       const until = (field, value) => page.waitUntil(`${lastState(field)} === ${value}`, { what: where(`${field} ${value}`) });
       // A key pressed reaches the game, and so does its release.
@@ -294,7 +305,7 @@ for (const engine of engines) {
       assertSameTrace(fs.readFileSync(played, 'utf8'), trace, where('vodevevizer --play, against the page\'s game'));
     });
 
-    test('the notice box holds the ticks; OK closes it and the keys reach the game after it', async () => {
+    check('notice', 'the notice box holds the ticks; OK closes it and the keys reach the game after it', async () => {
       // A recording whose ring is taken after its last input: the box then
       // waits for the player.
       const page = await open('?play=/desktop/ring-notice.rec&speed=64&trace=all');
@@ -319,7 +330,7 @@ for (const engine of engines) {
       await page.close();
     });
 
-    test('a refused recording costs the game in play nothing', async () => {
+    check('refused', 'a refused recording costs the game in play nothing', async () => {
       const page = await open('');
       await support.refusedRecordingsCostNothing(page, where);
       assert.deepStrictEqual(await page.errors, [], where('errors in the page'));
