@@ -35,7 +35,7 @@ const ui = {
   save: $('save'), open: $('open'), openFile: $('open-file'), message: $('message'),
   loading: $('loading'), score: $('score'),
   warnings: $('warnings'), warningList: $('warning-list'), warningsOk: $('warnings-ok'),
-  replay: $('replay'), progress: $('replay-progress'), where: $('replay-where'), speeds: $('replay-speeds'),
+  replay: $('replay'), position: $('replay-position'), where: $('replay-where'), speeds: $('replay-speeds'),
   stop: $('take-over'),
 };
 const options = new Options(location.search);
@@ -83,7 +83,9 @@ const keeper = new Keeper(() => {
 const clock = new Clock(guard(() => session.wake()));
 const replayBar = new ReplayBar(ui, {
   text: (key, write) => frames.text(key, write),
+  frame: (key, job) => frames.next(key, job),
   speed: guard((s) => session.tell('speed', s)),  // the game says when it has changed
+  seek: guard((tick) => session.tell('seek', tick)),  // and where a seek landed
   stop: guard(() => session.takeOver()),
 });
 const screen = new Screen(ui, canvas, menu, frames);

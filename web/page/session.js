@@ -56,7 +56,7 @@ export class Session {
         break;
       case 'closed': this.#closed(e.ticks); break;
       case 'position':  // the recording moved by a seek, or paused
-        this.#deps.replayBar.update(e.ticks);
+        this.#deps.replayBar.update(e.ticks, performance.now(), true);
         break;
       case 'speed':
         clock.speed = e.speed;
