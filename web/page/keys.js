@@ -58,6 +58,7 @@ export class Keys {
       }
     }
     if (page.noticeUp()) return;  // the box has the keyboard; the game lets every key go as it opens
+    if (e.target instanceof Element && e.target.closest('dialog[open]')) return;  // another box's too
     if (page.menu.isOpen) {
       if (down) page.menu.key(e);
       return;

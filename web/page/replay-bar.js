@@ -19,6 +19,7 @@ export class ReplayBar {
   #frame;
   #speed;
   #seek;
+  #showing;
   #speeds = [];  // the speed buttons, each with data-speed
   #held = false;  // the player holds the bar's thumb
   #wanted = null;  // the tick the bar was moved to, sought on the next display frame
@@ -28,9 +29,10 @@ export class ReplayBar {
   // the `stop` button. `speed(s)`, `seek(tick)` and `stop()` are called
   // when the player asks; `text(key, write)` writes a text into the page
   // when the page next changes, `frame(key, job)` runs a job on the next
-  // display frame.
-  constructor(ui, { speed, seek, stop, text, frame }) {
+  // display frame; `showing(on)` as the controls show or go.
+  constructor(ui, { speed, seek, stop, text, frame, showing }) {
     this.#ui = ui;
+    this.#showing = showing;
     this.#text = text;
     this.#frame = frame;
     this.#speed = speed;
@@ -99,11 +101,13 @@ export class ReplayBar {
     this.#shownAt = -Infinity;
     this.#shown = '';
     this.#ui.replay.hidden = false;
+    this.#showing(true);
   }
 
   hide() {
     this.#ui.replay.hidden = true;
     this.#wanted = null;
+    this.#showing(false);
   }
 
   speed(s) {

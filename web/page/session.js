@@ -7,6 +7,7 @@
 import { FAILED } from './game.js';
 import { guarded } from './guard.js';
 import { Keeper } from './keeper.js';
+import { escape } from './messages.js';
 import { Recordings } from './recordings.js';
 
 export class Session {
@@ -19,7 +20,8 @@ export class Session {
   #generation = 0;   // of begin()
   #last = null;      // the last frame shown
   #deps;
-  shown = { ticks: 0 };  // as the game last showed it
+  shown = { ticks: 0, width: 0, height: 0, stage: '' };  // as the game last showed it, device pixels
+  held = false;      // the player's moves wait (a clip is being made)
 
   // `deps`: options, ui ({loading, start, newGame, exit}), messages, menu,
   // notice, replayBar, keeper, loader, view, canvas, frames, screen, clock,
@@ -79,6 +81,7 @@ export class Session {
     const game = this.game, shown = this.shown;
     const f = { ...e, painting: e.paint, stage: `rgb(${e.stage.join(', ')})`, startShown: !!e.start };
     shown.ticks = e.ticks;
+    [shown.width, shown.height, shown.stage] = [e.deviceWidth, e.deviceHeight, f.stage];
     if (view.shrink(f)) {  // drawn coarser at once: its frame comes next
       this.refit();
       return;
@@ -127,6 +130,11 @@ export class Session {
   // Tells the game of something through vz_`entry`, sleeps as long as the
   // game then says, and keeps the recording's copy fresh.
   tell(entry, ...args) {
+    if (!this.held) this.steer(entry, ...args);
+  }
+
+  // As tell(), whether the player's moves wait or not.
+  steer(entry, ...args) {
     if (this.failed || !this.game?.held) return;
     this.#wakeIn(this.game.call(entry, ...args, this.#deps.clock.now()));
     this.#deps.keeper.input();
@@ -134,7 +142,7 @@ export class Session {
 
   // An action of the table's (see Game.act), pressed or let go.
   act(action, down, stamp) {
-    if (this.failed || !this.game?.held) return;
+    if (this.failed || !this.game?.held || this.held) return;
     this.#wakeIn(this.game.act(action, down, stamp, this.#deps.clock.now()));
     this.#deps.keeper.input();
   }
@@ -173,6 +181,27 @@ export class Session {
     this.tell('take_over');
     this.#deps.keyboardBack();
     this.#deps.keeper.now();
+  }
+
+  // The tick `play.at` (as written, or null) of the recording `play` of
+  // `length` ticks; -1, and the player told why, where it names none.
+  #tickAsked(play, length) {
+    const raw = play.at;
+    if (raw === null || raw === undefined) return -1;
+    const at = /^[0-9]{1,16}$/.test(raw) ? Number(raw) : NaN;
+    if (at <= length) return at;
+    const shown = raw.length > 20 ? `${raw.slice(0, 20)}…` : raw;
+    const why = Number.isNaN(at) ? 'is no tick (a whole number)' : `is past its end, tick ${length.toLocaleString('en')}`;
+    this.#deps.messages.warn(`${escape(play.atFrom || 'The tick asked for')}, “${escape(shown)}”, ${why}: ` +
+      `${escape(play.name)} plays from its start.`);
+    return -1;
+  }
+
+  // The recording played back, and the tick shown: {text, at}; null when
+  // none plays.
+  moment() {
+    if (!this.#replaying || !this.#playing || !this.game?.held || this.failed) return null;
+    return { text: this.#playing.text, at: this.game.call('ticks') };
   }
 
   // --- the notice box and the end -------------------------------------------
@@ -293,6 +322,9 @@ export class Session {
       this.refuse(Recordings.readable(game.error(), play.name));
       return;
     }
+    // Opened at a moment: a tick of the recording's, else words and its start.
+    const at = play ? this.#tickAsked(play, game.call('replay_length')) : -1;
+    if (at >= 0) game.begin(play, options.keepTrace(true), options.ticks, speed, at);
     this.#playing = play;
     this.#replaying = !!play;
     clock.speed = speed;
