@@ -134,12 +134,12 @@ export class ReplayBar {
   #say(tick, now = false) {
     const count = this.#length >= 1e6 ? SHORT : COUNT;
     const where = this.#length >= 0 ? `${count.format(tick)} / ${count.format(this.#length)}` : count.format(tick);
-    if (where === this.#shown) return;
-    this.#shown = where;
     const length = this.#length;
     const words = length >= 0 ? `tick ${COUNT.format(tick)} of ${COUNT.format(length)}` : `tick ${COUNT.format(tick)}`;
     const bar = this.#ui.position;
     if (now) bar.setAttribute('aria-valuetext', words);
+    if (where === this.#shown) return;
+    this.#shown = where;
     this.#text('replay', () => {
       this.#ui.where.textContent = where;
       bar.setAttribute('aria-valuetext', words);

@@ -16,6 +16,8 @@ export class Session {
   open = false;      // the game is loaded and not closed
   #loaded = false;   // the game is loaded
   #replaying = false;  // a recording replays, until it hands over
+  #replayPaused = false;  // it is held still
+  #gamePaused = false;  // the game is paused
   #playing = null;   // what the game plays: null live, or a recording {text, name}
   #generation = 0;   // of begin()
   #last = null;      // the last frame shown
@@ -53,26 +55,37 @@ export class Session {
       case 'noticeClosed': notice.close(); break;  // a recording's, or a pad's button
       case 'handedOver':
         this.#replaying = false;
+        this.#showPaused();
         replayBar.hide();
         this.#sync();
         break;
       case 'closed': this.#closed(e.ticks); break;
-      case 'position':  // the recording moved by a seek, or paused
-        this.#deps.replayBar.update(e.ticks, performance.now(), true);
+      case 'position':  // the recording moved by a seek, or held still
+        replayBar.update(e.ticks, performance.now(), true);
+        this.#replayPaused = e.paused;
+        this.#showPaused();
         break;
       case 'speed':
         clock.speed = e.speed;
         replayBar.speed(e.speed);
         break;
       case 'paused':
-        inputs.touch.paused(e.paused);
-        messages.paused(e.paused, inputs.touch.shown);
+        this.#gamePaused = e.paused;
+        this.#showPaused();
         break;
       case 'followed':  // the rules moved the frame: widened, it may need more room
         if (this.#loaded && this.#deps.view.stale()) this.refit();
         break;
       default: break;  // nothing the page shows
     }
+  }
+
+  // The game paused, or a recording held still (Space goes on either way).
+  #showPaused() {
+    const { inputs, messages } = this.#deps;
+    const paused = this.#gamePaused || (this.#replaying && this.#replayPaused);
+    inputs.touch.paused(paused);
+    messages.paused(paused, inputs.touch.shown);
   }
 
   // A new frame, shown on the next display frame, and the page around it.
@@ -276,6 +289,7 @@ export class Session {
 
   // Nothing plays: no pause to show, no controls to touch.
   #still(inputs, messages) {
+    this.#gamePaused = this.#replayPaused = false;
     inputs.touch.paused(false);
     inputs.touch.idle(true);
     messages.paused(false);
