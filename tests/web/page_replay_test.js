@@ -3,7 +3,8 @@
 // web_test.js, whose server, browser and helpers these share):
 //   - its bar, dragged, tapped or moved from the keyboard, lands on the
 //     game at that tick exactly (the replay tool's trace line there), the
-//     game shown following the drag;
+//     game shown following the drag; the seek table (support/seeks.js),
+//     as in the other engines;
 //   - a link to a moment, or ?play with ?at, opens it paused at that tick;
 //     a tick it lacks is answered in words and it plays from its start;
 //   - a clip saved from the Game menu is a WebM of one frame a tick, each
@@ -19,7 +20,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { test } = require('node:test');
 
-const { assertSameTrace, poll, readPpm } = require('./support');
+const { assertSameTrace, poll, readPpm, seekTable } = require('./support');
 
 module.exports = (t) => {
   const state = (page) => page.evaluate('window.vodevevizer.state()');
@@ -118,6 +119,10 @@ module.exports = (t) => {
     assert.deepStrictEqual(page.errors, []);
     await page.close();
   });
+
+  test('the seek table: on, back, to 0, to the end, across a notice box and a widening, each the replay tool\'s tick', () => seekTable({
+    open: (query) => t.openPage(query), replay: t.replay, where: (what) => `chromium: ${what}`,
+  }));
 
   test('a link to a moment, or ?play with ?at, opens the recording paused at that tick; a tick it lacks is said in words and it plays from its start', async () => {
     const file = 'exact-frames.script';

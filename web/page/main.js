@@ -101,7 +101,7 @@ const clip = new Clip({ box: $('clip-box'), from: $('clip-from'), seconds: $('cl
     return m && { at: m.at, length: session.game.call('replay_length') };
   },
   hold: (on) => { session.held = on; },
-  paused: () => session.game.state().replayPaused,
+  paused: () => session.replayPaused,
   pause: (on) => session.steer('replay_pause', on ? 1 : 0),
   seek: (tick) => session.steer('seek', tick),
   paint: () => frames.now('canvas'),

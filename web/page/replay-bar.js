@@ -121,17 +121,18 @@ export class ReplayBar {
   update(tick, now = performance.now(), landed = false) {
     if (!this.shown || (!landed && now - this.#shownAt < SHOWN_EVERY_MS)) return;
     this.#shownAt = now;
-    // Under the player's finger the bar stays where it is held.
-    if (!this.#held && this.#wanted === null) {
-      const bar = this.#ui.position;
-      this.#frame('position', () => { if (!this.#held && this.#wanted === null) bar.value = String(tick); });
-    }
-    this.#say(tick, landed);
+    // Under the player's finger the bar stays where it is held. Where a
+    // seek landed it shows on the next display frame; in play the thumb
+    // moves with the words, as it costs the page a layout.
+    const bar = this.#ui.position;
+    const move = () => { if (!this.#held && this.#wanted === null) bar.value = String(tick); };
+    if (landed) this.#frame('position', move);
+    this.#say(tick, landed, move);
   }
 
   // Where it is, in words: at once for a screen reader where the player
   // moved it, and on the page with its next change.
-  #say(tick, now = false) {
+  #say(tick, now = false, move = () => {}) {
     const count = this.#length >= 1e6 ? SHORT : COUNT;
     const where = this.#length >= 0 ? `${count.format(tick)} / ${count.format(this.#length)}` : count.format(tick);
     const length = this.#length;
@@ -141,6 +142,7 @@ export class ReplayBar {
     if (where === this.#shown) return;
     this.#shown = where;
     this.#text('replay', () => {
+      move();
       this.#ui.where.textContent = where;
       bar.setAttribute('aria-valuetext', words);
     });

@@ -138,6 +138,11 @@ export class Session {
     if (this.#replaying) this.#deps.replayBar.update(this.game.call('ticks'));
   }
 
+  // A recording is held still, as its last position said.
+  get replayPaused() {
+    return this.#replaying && this.#replayPaused;
+  }
+
   // --- input ----------------------------------------------------------------
 
   // Tells the game of something through vz_`entry`, sleeps as long as the
