@@ -98,7 +98,8 @@ export class Clip {
     } finally {
       on.hold(false);
       this.busy = false;
-      if (!wasPaused) on.pause(false);
+      // Going on from the end would hand the game over: it stays there.
+      if (!wasPaused && last < m.length) on.pause(false);
     }
     if (!blob) {
       on.say('The clip was stopped: nothing was saved.');
