@@ -13,6 +13,7 @@ export const TICKS_A_SECOND = 64;
 // for, a minute is about 60 MB.
 export const MOST_SECONDS = 60;
 const BITS_A_SECOND = 8e6;
+const SETTLE_MS = 500;
 // The containers and codecs tried, best first, with their names in words.
 const TYPES = [['video/webm;codecs=vp9', 'WebM with VP9'], ['video/webm;codecs=vp8', 'WebM with VP8']];
 
@@ -174,7 +175,10 @@ export class Clip {
           on.say(`Saving a clip: ${Math.floor((i * 100) / frames)} %`, [{ text: 'Stop', act: () => { this.#stopped = true; } }]);
         }
       }
-      await displayFrame();  // the last one taken
+      // The encoder, on a thread of its own, may lag behind under load:
+      // what it has not finished when the recorder stops is lost.
+      await displayFrame();
+      await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
       recorder.stop();
       await stopped;
     } finally {
