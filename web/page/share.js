@@ -99,8 +99,10 @@ export class Share {
   }
 
   // The player asked to share the moment of the recording shown.
-  shareMoment() {
-    const { text, at } = this.#on.moment();
+  async shareMoment() {
+    const moment = this.#on.moment();
+    if (!moment) return 'nothing plays';
+    const { text, at } = moment;
     return this.#send(text, at, `opens this recording paused at tick ${at.toLocaleString('en')}`);
   }
 
