@@ -18,7 +18,7 @@ case "${1:-build}" in
   cpu) want+=(clang g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu
               qemu-user-static emscripten nodejs node-acorn file) ;;
   web) want+=(emscripten nodejs node-acorn esbuild webp) ;;
-  web-test) want+=(emscripten nodejs node-acorn esbuild webp chromium fonts-dejavu-core) ;;
+  web-test) want+=(emscripten nodejs node-acorn esbuild webp chromium fonts-dejavu-core ffmpeg) ;;
   web-engines) want+=(nodejs firefox-esr webkit2gtk-driver libgl1-mesa-dri xvfb fonts-dejavu-core)
                command -v npm >/dev/null || want+=(npm) ;;  # a nodejs from elsewhere may bring its own
   npm) want+=(nodejs)

@@ -89,11 +89,13 @@ EMSCRIPTEN_KEEPALIVE int vz_fit_twips(int width, int height, int fewest)
 }
 
 // A new game: live, or replaying `script` (named `name`) `speed` times as
-// fast when it is not null; of its trace `keepTrace` keeps nothing (0), the
-// last lines and a digest of all (1) or the whole trace (2); closed after
-// `closeAfter` ticks unless that is negative. 0 when the recording cannot be
-// played, and vz_error() says why.
-EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTrace, double closeAfter, double speed)
+// fast when it is not null, opened paused at tick `at` unless that is
+// negative; of its trace `keepTrace` keeps nothing (0), the last lines and a
+// digest of all (1) or the whole trace (2); closed after `closeAfter` ticks
+// unless that is negative. 0 when the recording cannot be played, and
+// vz_error() says why.
+EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTrace, double closeAfter, double speed,
+                                double at)
 {
     game.reset();
     Game::Options options;
@@ -104,6 +106,8 @@ EMSCRIPTEN_KEEPALIVE int vz_new(const char* script, const char* name, int keepTr
     if (closeAfter >= 0 && std::isfinite(closeAfter))
         options.closeAfter = static_cast<std::int64_t>(closeAfter);
     options.speed = speed;
+    if (at >= 0 && std::isfinite(at))
+        options.at = static_cast<std::int64_t>(std::min(at, 9e15));
     if (script) {
         vz::session::Recording recording;
         if (!vz::session::ParseRecording(script, name ? name : "", recording, errorText))

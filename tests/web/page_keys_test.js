@@ -65,6 +65,7 @@ module.exports = (t) => {
       // A recording plays: its controls, and Start waits.
       ['?play=/golden/climb-and-kills.script', [
         ['game', 'button', 'Game'],
+        ['replay-position', 'slider', 'Position in the recording'],
         ['BUTTON', 'button', 'A quarter as fast'],
         ['BUTTON', 'button', 'Half as fast'],
         ['BUTTON', 'button', 'As fast as it was played'],
@@ -169,7 +170,7 @@ module.exports = (t) => {
     assert.strictEqual(played, 'played');
     const where = () => page.evaluate('document.getElementById("replay").hidden ? null : document.getElementById("replay-where").textContent');
     await page.waitUntil('/^[1-9][\\d.]*K? \\/ 2B$/.test(document.getElementById("replay-where").textContent)', { what: 'how far' });
-    assert.match(await page.evaluate('document.getElementById("replay-progress").getAttribute("aria-valuetext")'), /^tick [1-9][\d,]* of 2,000,000,000$/);
+    assert.match(await page.evaluate('document.getElementById("replay-position").getAttribute("aria-valuetext")'), /^tick [1-9][\d,]* of 2,000,000,000$/);
     await page.click('#replay-speeds [data-speed="64"]');
     assert.deepStrictEqual(await page.evaluate('[...document.querySelectorAll("#replay-speeds button")].map((b) => b.getAttribute("aria-pressed"))'),
       ['false', 'false', 'false', 'false', 'false', 'true']);

@@ -61,7 +61,7 @@ module.exports = (t) => {
       // Canvases larger than a 4K screen: today's aborts and crawls.
       ['?pixel=1', 1, tooFine], ['?pixel=1', 3, tooFine], ['?pixel=6', 3, tooFine],
       ['?trace=some', 1, /\?trace=some: the trace is kept as 0 \(none\), 1 or last \(the last lines\), or all; the trace is kept as by default\./],
-      ['?tick=5', 1, /\?tick=5: the page knows no such option \(it knows \?play, \?speed, \?ticks, \?pixel, \?trace\); it is left out\./],
+      ['?tick=5', 1, /\?tick=5: the page knows no such option \(it knows \?play, \?at, \?speed, \?ticks, \?pixel, \?trace\); it is left out\./],
       ['?play=', 1, /\?play=: it needs the address of a recording; a live game starts instead\./],
     ];
     // The density a page with no options picks, by ratio: the fit of 800 x 900.

@@ -17,7 +17,9 @@
 //     second, the trace kept, the module failing, a recording's controls,
 //     a hidden tab;
 //   - a key crosses into the module once, and the page hears what happened
-//     as the game's events (page_events_test.js).
+//     as the game's events (page_events_test.js);
+//   - a recording steered by its bar, a link to a moment, a clip saved
+//     (page_replay_test.js).
 //
 //   node tests/web/web_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME
 'use strict';
@@ -314,3 +316,4 @@ const shared = {
 require('./page_test.js')(shared);
 require('./page_keys_test.js')(shared);
 require('./page_events_test.js')(shared);
+require('./page_replay_test.js')(shared);

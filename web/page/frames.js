@@ -45,6 +45,14 @@ export class Frames {
     }, TEXTS_WAIT_MS);
   }
 
+  // Runs the job of `key` waiting for the next frame now, if there is one.
+  now(key) {
+    const job = this.#jobs.get(key);
+    if (!job) return;
+    this.#jobs.delete(key);
+    job();
+  }
+
   #ask() {
     if (this.#asked) return;
     this.#asked = true;

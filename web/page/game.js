@@ -116,15 +116,15 @@ export class Game {
   }
 
   // A new game, live (`play` null) or playing {text, name} back `speed`
-  // times as fast, keeping `keepTrace` (a name of the table's) of its
-  // trace; false, and error() says why, when the recording cannot be
-  // played.
-  begin(play, keepTrace, closeAfter, speed) {
+  // times as fast (opened paused at tick `at` unless it is negative),
+  // keeping `keepTrace` (a name of the table's) of its trace; false, and
+  // error() says why, when the recording cannot be played.
+  begin(play, keepTrace, closeAfter, speed, at = -1) {
     // Checked before the game it replaces goes: the module keeps a game whole.
     if (play && !this.check(play)) return false;
     const keep = this.table.keepTrace[keepTrace];
     const ok = this.#withText(play ? play.text : null, (text) => this.#withText(play ? play.name : null,
-      (name) => this.call('new', text, name, keep, closeAfter, speed)));
+      (name) => this.call('new', text, name, keep, closeAfter, speed, at)));
     this.held = !!ok;
     return this.held;
   }

@@ -58,19 +58,23 @@ export class Keys {
       }
     }
     if (page.noticeUp()) return;  // the box has the keyboard; the game lets every key go as it opens
+    if (e.target instanceof Element && e.target.closest('dialog[open]')) return;  // another box's too
     if (page.menu.isOpen) {
       if (down) page.menu.key(e);
       return;
     }
+    // Up and down on the bar of a recording are its own: a tick on and back.
+    if ((e.key === 'ArrowUp' || e.key === 'ArrowDown') && e.target instanceof HTMLInputElement && e.target.type === 'range') return;
     const action = e.altKey || e.ctrlKey || e.metaKey ? null : ACTIONS[e.key] || (e.code === 'Space' ? 'pause' : null);
     if (!action || (action === 'pause' && this.#onControl(e.target))) return;
     e.preventDefault();
     page.act(action, down, e.timeStamp);
   }
 
-  // A control that has the keyboard takes Space for itself, as a button does.
+  // A control that has the keyboard takes Space for itself, as a button
+  // does; a recording's bar has no use for it, and it pauses there too.
   #onControl(target) {
     return target instanceof Element && target !== this.#page.area &&
-      target.matches('button, a, input, select, textarea, summary, [tabindex]');
+      target.matches('button, a, input:not([type=range]), select, textarea, summary, [tabindex]');
   }
 }

@@ -5,6 +5,7 @@
 // constant the two share. What the address may ask is in options.js.
 import { Canvas } from './canvas.js';
 import { Caption } from './caption.js';
+import { Clip } from './clip.js';
 import { Clock } from './clock.js';
 import { Frames } from './frames.js';
 import { fullScreenSwitch } from './fullscreen.js';
@@ -32,10 +33,11 @@ const $ = (id) => document.getElementById(id);
 const ui = {
   stage: $('stage'), bar: $('bar'), area: $('area'), canvas: $('scene'), start: $('start'),
   game: $('game'), items: $('game-items'), newGame: $('new-game'), exit: $('exit'),
+  shareMoment: $('share-moment'), saveClip: $('save-clip'),
   save: $('save'), open: $('open'), openFile: $('open-file'), message: $('message'),
   loading: $('loading'), score: $('score'),
   warnings: $('warnings'), warningList: $('warning-list'), warningsOk: $('warnings-ok'),
-  replay: $('replay'), progress: $('replay-progress'), where: $('replay-where'), speeds: $('replay-speeds'),
+  replay: $('replay'), position: $('replay-position'), where: $('replay-where'), speeds: $('replay-speeds'),
   stop: $('take-over'),
 };
 const options = new Options(location.search);
@@ -54,8 +56,11 @@ const messages = new Messages(ui, () => keyboardBack());
 const warn = (html) => messages.warn(html);
 const frames = new Frames(guard);
 const live = () => (session.failed ? null : session.game);
-const menu = new Menu(ui, guard(() => session.lostFocus()),
-  guard((item) => session.command(item === ui.exit ? 'exit' : 'newGame')), keyboardBack);
+const menu = new Menu(ui, guard(() => session.lostFocus()), guard((item) => {
+  if (item === ui.shareMoment) share.shareMoment();
+  else if (item === ui.saveClip) clip.ask();
+  else session.command(item === ui.exit ? 'exit' : 'newGame');
+}), keyboardBack);
 const pressStart = guard(() => session.command('start'));
 const notice = new Notice($('notice'), $('notice-text'), $('notice-ok'), guard(() => session.finishNotice()));
 const inputs = new Inputs(document.body, {
@@ -83,10 +88,28 @@ const keeper = new Keeper(() => {
 const clock = new Clock(guard(() => session.wake()));
 const replayBar = new ReplayBar(ui, {
   text: (key, write) => frames.text(key, write),
+  frame: (key, job) => frames.next(key, job),
+  showing: (on) => menu.replaying(on),
   speed: guard((s) => session.tell('speed', s)),  // the game says when it has changed
+  seek: guard((tick) => session.tell('seek', tick)),  // and where a seek landed
   stop: guard(() => session.takeOver()),
 });
 const screen = new Screen(ui, canvas, menu, frames);
+const clip = new Clip({ box: $('clip-box'), from: $('clip-from'), seconds: $('clip-seconds') }, {
+  moment: () => {
+    const m = session.moment();
+    return m && { at: m.at, length: session.game.call('replay_length') };
+  },
+  hold: (on) => { session.held = on; },
+  paused: () => session.replayPaused,
+  pause: (on) => session.steer('replay_pause', on ? 1 : 0),
+  seek: (tick) => session.steer('seek', tick),
+  paint: () => frames.now('canvas'),
+  frame: () => session.shown,
+  canvas: ui.canvas,
+  say: (text, links) => messages.say(text, links),
+  back: keyboardBack,
+});
 
 // The how-to-play sheet, fetched once the player stirs.
 const STIR = ['pointermove', 'pointerdown', 'keydown', 'touchstart'];
@@ -149,7 +172,7 @@ addEventListener('drop', guard((e) => {
   else messages.sayAWhile('What was dropped is no file: drop a recording the game saved (a .rec file).');
 }));
 const share = new Share($('share'), {
-  recording: () => keeper.now(), say: (text, links) => messages.sayAWhile(text, links), save, play: playFrom,
+  recording: () => keeper.now(), moment: () => session.moment(), say: (text, links) => messages.sayAWhile(text, links), save, play: playFrom,
 });
 
 // The score label's caption, in the browser's fonts, into the module's
@@ -199,7 +222,9 @@ async function main() {
   // The title sheet comes beside the module: the first view shows it.
   pictures.prefetch('title', window.devicePixelRatio || 1);
   for (const problem of options.problems) warn(problem);
-  const recorded = options.play ? Recordings.fetch(options.play) : Share.opened(location.hash);
+  const recorded = options.play
+    ? Recordings.fetch(options.play).then((play) => ({ ...play, at: options.at, atFrom: 'The tick asked for (?at)' }))
+    : Share.opened(location.hash);
   recorded?.catch(() => {});  // told once the game has loaded
   let game;
   try {

@@ -8,8 +8,9 @@ export class Menu {
   #chosen;
   #back;
 
-  // `ui`: the menu's button `game`, its list `items`, the items `newGame`
-  // and `exit`, and the `bar` they sit in. `opened()` is called as it
+  // `ui`: the menu's button `game`, its list `items`, the items `newGame`,
+  // `shareMoment` and `saveClip` (a recording's, hidden but while one
+  // plays) and `exit`, and the `bar` they sit in. `opened()` is called as it
   // opens (a desktop menu takes the keyboard); `chosen(item)` with the
   // item's button once the menu has closed; `back()` gives the keyboard
   // back to the game.
@@ -23,7 +24,7 @@ export class Menu {
     document.addEventListener('mousedown', (e) => {
       if (this.isOpen && !ui.items.contains(e.target) && e.target !== ui.game) this.close();
     });
-    for (const item of this.#items) {
+    for (const item of [ui.newGame, ui.shareMoment, ui.saveClip, ui.exit]) {
       item.addEventListener('mousedown', (e) => e.preventDefault());
       item.addEventListener('click', () => {
         if (!this.enabled(item)) return;  // a desktop menu stays open too
@@ -34,7 +35,13 @@ export class Menu {
   }
 
   get #items() {
-    return [this.#ui.newGame, this.#ui.exit];
+    const ui = this.#ui;
+    return [ui.newGame, ui.shareMoment, ui.saveClip, ui.exit].filter((item) => !item.hidden);
+  }
+
+  // The items of a recording played back, shown while one plays.
+  replaying(on) {
+    this.#ui.shareMoment.hidden = this.#ui.saveClip.hidden = !on;
   }
 
   get isOpen() {

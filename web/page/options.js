@@ -4,6 +4,8 @@
 // the game goes on without it.
 //
 //   ?play=URL   play the recording at URL back
+//   ?at=TICK    open it paused at that tick (checked against its length
+//               as it opens)
 //   ?speed=N    play a recording back N times as fast (1 to the game's
 //               fastest)
 //   ?ticks=N    end the game after N ticks (0 to 2147483647), as the
@@ -21,13 +23,14 @@ import { escape } from './messages.js';
 // Finer, a frame costs the browser seconds and its memory runs out.
 export const MOST_DEVICE_PIXELS = 3840 * 2160;
 const MOST_TICKS = 2147483647;
-const KNOWN = ['play', 'speed', 'ticks', 'pixel', 'trace'];
+const KNOWN = ['play', 'at', 'speed', 'ticks', 'pixel', 'trace'];
 // What sites and mail add to a link they pass on, for their own counts:
 // none of the page's business, and no word to the player about it.
 const TRACKING = /^(utm_.*|mc_.*|fbclid|gclid|gclsrc|dclid|gbraid|wbraid|msclkid|yclid|twclid|ttclid|li_fat_id|igshid|_ga|_gl|_hs(enc|mi)|mkt_tok|oly_(anon|enc)_id|ref_src|s_cid|srsltid|vero_(conv|id))$/i;
 
 export class Options {
   play = null;     // the recording's address, or null
+  at = null;       // the tick it opens at, as written, or null
   speed = 1;       // how many times as fast a recording replays
   ticks = -1;      // the game closes after this many ticks; -1 never
   pixel = 0;       // twips a pixel asked for; 0 to fit the page
@@ -48,6 +51,10 @@ export class Options {
         this.#problem(name, values[1], `?${name} is given ${values.length} times`, `the first, ${Options.quote(values[0])}, counts`);
       this.#take(name, values[0]);
     }
+    if (this.at !== null && this.play === null) {
+      this.#problem('at', this.at, 'it opens a recording at a tick, and needs one (?play)', 'it is left out');
+      this.at = null;
+    }
   }
 
   #take(name, value) {
@@ -56,6 +63,9 @@ export class Options {
       case 'play':
         if (value.trim() === '') this.#problem(name, value, 'it needs the address of a recording', 'a live game starts instead');
         else this.play = value.trim();
+        break;
+      case 'at':
+        this.at = value;
         break;
       case 'speed': {
         const n = /^\s*[0-9]+(\.[0-9]+)?\s*$/.test(value) ? Number(value) : NaN;

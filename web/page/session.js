@@ -7,6 +7,7 @@
 import { FAILED } from './game.js';
 import { guarded } from './guard.js';
 import { Keeper } from './keeper.js';
+import { escape } from './messages.js';
 import { Recordings } from './recordings.js';
 
 export class Session {
@@ -15,11 +16,14 @@ export class Session {
   open = false;      // the game is loaded and not closed
   #loaded = false;   // the game is loaded
   #replaying = false;  // a recording replays, until it hands over
+  #replayPaused = false;  // it is held still
+  #gamePaused = false;  // the game is paused
   #playing = null;   // what the game plays: null live, or a recording {text, name}
   #generation = 0;   // of begin()
   #last = null;      // the last frame shown
   #deps;
-  shown = { ticks: 0 };  // as the game last showed it
+  shown = { ticks: 0, width: 0, height: 0, stage: '' };  // as the game last showed it, device pixels
+  held = false;      // the player's moves wait (a clip is being made)
 
   // `deps`: options, ui ({loading, start, newGame, exit}), messages, menu,
   // notice, replayBar, keeper, loader, view, canvas, frames, screen, clock,
@@ -51,20 +55,23 @@ export class Session {
       case 'noticeClosed': notice.close(); break;  // a recording's, or a pad's button
       case 'handedOver':
         this.#replaying = false;
+        this.#showPaused();
         replayBar.hide();
         this.#sync();
         break;
       case 'closed': this.#closed(e.ticks); break;
-      case 'position':  // the recording moved by a seek, or paused
-        this.#deps.replayBar.update(e.ticks);
+      case 'position':  // the recording moved by a seek, or held still
+        replayBar.update(e.ticks, performance.now(), true);
+        this.#replayPaused = e.paused;
+        this.#showPaused();
         break;
       case 'speed':
         clock.speed = e.speed;
         replayBar.speed(e.speed);
         break;
       case 'paused':
-        inputs.touch.paused(e.paused);
-        messages.paused(e.paused, inputs.touch.shown);
+        this.#gamePaused = e.paused;
+        this.#showPaused();
         break;
       case 'followed':  // the rules moved the frame: widened, it may need more room
         if (this.#loaded && this.#deps.view.stale()) this.refit();
@@ -73,12 +80,21 @@ export class Session {
     }
   }
 
+  // The game paused, or a recording held still (Space goes on either way).
+  #showPaused() {
+    const { inputs, messages } = this.#deps;
+    const paused = this.#gamePaused || (this.#replaying && this.#replayPaused);
+    inputs.touch.paused(paused);
+    messages.paused(paused, inputs.touch.shown);
+  }
+
   // A new frame, shown on the next display frame, and the page around it.
   #shown(e) {
     const { view, canvas, screen, keeper, replayBar, ready, frames } = this.#deps;
     const game = this.game, shown = this.shown;
     const f = { ...e, painting: e.paint, stage: `rgb(${e.stage.join(', ')})`, startShown: !!e.start };
     shown.ticks = e.ticks;
+    [shown.width, shown.height, shown.stage] = [e.deviceWidth, e.deviceHeight, f.stage];
     if (view.shrink(f)) {  // drawn coarser at once: its frame comes next
       this.refit();
       return;
@@ -122,11 +138,21 @@ export class Session {
     if (this.#replaying) this.#deps.replayBar.update(this.game.call('ticks'));
   }
 
+  // A recording is held still, as its last position said.
+  get replayPaused() {
+    return this.#replaying && this.#replayPaused;
+  }
+
   // --- input ----------------------------------------------------------------
 
   // Tells the game of something through vz_`entry`, sleeps as long as the
   // game then says, and keeps the recording's copy fresh.
   tell(entry, ...args) {
+    if (!this.held) this.steer(entry, ...args);
+  }
+
+  // As tell(), whether the player's moves wait or not.
+  steer(entry, ...args) {
     if (this.failed || !this.game?.held) return;
     this.#wakeIn(this.game.call(entry, ...args, this.#deps.clock.now()));
     this.#deps.keeper.input();
@@ -134,7 +160,7 @@ export class Session {
 
   // An action of the table's (see Game.act), pressed or let go.
   act(action, down, stamp) {
-    if (this.failed || !this.game?.held) return;
+    if (this.failed || !this.game?.held || this.held) return;
     this.#wakeIn(this.game.act(action, down, stamp, this.#deps.clock.now()));
     this.#deps.keeper.input();
   }
@@ -173,6 +199,27 @@ export class Session {
     this.tell('take_over');
     this.#deps.keyboardBack();
     this.#deps.keeper.now();
+  }
+
+  // The tick `play.at` (as written, or null) of the recording `play` of
+  // `length` ticks; -1, and the player told why, where it names none.
+  #tickAsked(play, length) {
+    const raw = play.at;
+    if (raw === null || raw === undefined) return -1;
+    const at = /^[0-9]{1,16}$/.test(raw) ? Number(raw) : NaN;
+    if (at <= length) return at;
+    const shown = raw.length > 20 ? `${raw.slice(0, 20)}…` : raw;
+    const why = Number.isNaN(at) ? 'is no tick (a whole number)' : `is past its end, tick ${length.toLocaleString('en')}`;
+    this.#deps.messages.warn(`${escape(play.atFrom || 'The tick asked for')}, “${escape(shown)}”, ${why}: ` +
+      `${escape(play.name)} plays from its start.`);
+    return -1;
+  }
+
+  // The recording played back, and the tick shown: {text, at}; null when
+  // none plays.
+  moment() {
+    if (!this.#replaying || !this.#playing || !this.game?.held || this.failed) return null;
+    return { text: this.#playing.text, at: this.game.call('ticks') };
   }
 
   // --- the notice box and the end -------------------------------------------
@@ -247,6 +294,7 @@ export class Session {
 
   // Nothing plays: no pause to show, no controls to touch.
   #still(inputs, messages) {
+    this.#gamePaused = this.#replayPaused = false;
     inputs.touch.paused(false);
     inputs.touch.idle(true);
     messages.paused(false);
@@ -293,6 +341,9 @@ export class Session {
       this.refuse(Recordings.readable(game.error(), play.name));
       return;
     }
+    // Opened at a moment: a tick of the recording's, else words and its start.
+    const at = play ? this.#tickAsked(play, game.call('replay_length')) : -1;
+    if (at >= 0) game.begin(play, options.keepTrace(true), options.ticks, speed, at);
     this.#playing = play;
     this.#replaying = !!play;
     clock.speed = speed;

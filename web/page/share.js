@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A game shared as a link: its recording, deflated and in base64url, in
-// the address's fragment (#rec=...), which no server ever sees. The link
-// opened plays that game back, as ?play= does, then hands it over. Through
-// the system's share sheet where there is one, else onto the clipboard.
+// the address's fragment (#rec=...), which no server ever sees, and the
+// tick it opens at, paused, for a moment of a recording (&at=TICK). The
+// link opened plays that game back, as ?play= does, then hands it over.
+// Through the system's share sheet where there is one, else onto the
+// clipboard.
 
 const KEY = 'rec';
 // A link never unpacks to more than this: no recording is near it.
@@ -16,10 +18,11 @@ export class Share {
   #on;
 
   // `button` shares. `on.recording()` gives the recording so far;
-  // `on.say(text, links)` tells the player what came of it, with links
-  // ({text, href} or {text, act}); `on.save()` saves the recording as a
-  // file; `on.play(loading)` plays the promise of a shared game {text,
-  // name} when a link opens in a tab that shows the page already.
+  // `on.moment()` the recording played back and the tick shown, {text,
+  // at}; `on.say(text, links)` tells the player what came of it, with
+  // links ({text, href} or {text, act}); `on.save()` saves the recording as
+  // a file; `on.play(loading)` plays the promise of a shared game {text,
+  // name, at} when a link opens in a tab that shows the page already.
   constructor(button, on) {
     this.#on = on;
     button.addEventListener('mousedown', (e) => e.preventDefault());
@@ -67,29 +70,44 @@ export class Share {
     return new TextDecoder().decode(await new Blob(parts).arrayBuffer());
   }
 
-  // The shared game in an address's fragment (`location.hash`), or null.
+  // The shared game in an address's fragment (`location.hash`), {packed,
+  // at} (the tick as written, or null), or null.
   static found(hash) {
-    const m = new RegExp(`^#${KEY}=(.*)$`, 's').exec(hash || '');
-    return m ? m[1] : null;
+    const m = new RegExp(`^#${KEY}=(.*?)(?:&at=([^&]*))?$`, 's').exec(hash || '');
+    return m ? { packed: m[1], at: m[2] ?? null } : null;
   }
 
-  // The promise of the game {text, name} a link's fragment shares, broken
-  // with the reason when it holds none; null for a fragment of no game.
+  // The promise of the game {text, name, at, atFrom} a link's fragment
+  // shares, broken with the reason when it holds none; null for a fragment
+  // of no game. The tick is checked as the game opens.
   static opened(hash) {
-    const packed = Share.found(hash);
-    if (packed === null) return null;
-    return Share.unpack(packed).then((text) => ({ text, name: 'the shared game' }),
+    const found = Share.found(hash);
+    if (found === null) return null;
+    return Share.unpack(found.packed).then((text) => ({ text, name: 'the shared game', at: found.at, atFrom: 'The link\'s moment' }),
       (e) => { throw new Error(`the link's game cannot be read: ${e.message}`); });
   }
 
-  // A link to the page that plays `text`.
-  static async link(text) {
-    return `${location.origin}${location.pathname}#${KEY}=${await Share.pack(text)}`;
+  // A link to the page that plays `text`, opened paused at tick `at` if
+  // given.
+  static async link(text, at = null) {
+    return `${location.origin}${location.pathname}#${KEY}=${await Share.pack(text)}${at === null ? '' : `&at=${at}`}`;
   }
 
   // The player asked to share the game played so far.
-  async share() {
-    const url = await Share.link(this.#on.recording());
+  share() {
+    return this.#send(this.#on.recording(), null, 'plays this game');
+  }
+
+  // The player asked to share the moment of the recording shown.
+  async shareMoment() {
+    const moment = this.#on.moment();
+    if (!moment) return 'nothing plays';
+    const { text, at } = moment;
+    return this.#send(text, at, `opens this recording paused at tick ${at.toLocaleString('en')}`);
+  }
+
+  async #send(text, at, what) {
+    const url = await Share.link(text, at);
     if (url.length > this.longest) {
       const kb = (n) => `${Math.ceil(n / 1024)} KB`;
       this.#on.say(`This game is too long for a link (${kb(url.length)}, at most ${kb(this.longest)}): ` +
@@ -107,10 +125,10 @@ export class Share {
     }
     try {
       await navigator.clipboard.writeText(url);
-      this.#on.say('A link that plays this game is on the clipboard.');
+      this.#on.say(`A link that ${what} is on the clipboard.`);
       return 'copied';
     } catch {
-      this.#on.say('Copy this link: it plays this game.', [{ text: 'The link', href: url }]);
+      this.#on.say(`Copy this link: it ${what}.`, [{ text: 'The link', href: url }]);
       return 'shown';
     }
   }

@@ -11,7 +11,10 @@
 //   - the keys, the Game menu's "Start New Game" and "Exit", and the notice
 //     box work, and the page's recordings replay (in the replay tool, and
 //     the keys' game in the desktop window) to its own trace;
-//   - a refused recording leaves the game in play as it was.
+//   - a refused recording leaves the game in play as it was;
+//   - a recording's bar moved on, back, to 0, to the end, across a notice
+//     box and a widening lands each time on the replay tool's tick
+//     (support/seeks.js, as in Chromium).
 // A failure names the engine, and for a trace the first tick that differs.
 //
 //   node tests/web/engines/engines_test.js SITE REPLAY_TOOL QT_FRAME_TOOL GAME
@@ -329,6 +332,9 @@ for (const engine of engines) {
       assert.deepStrictEqual(await page.errors, [], where('errors in the page'));
       await page.close();
     });
+
+    check('seeks', 'the seek table: on, back, to 0, to the end, across a notice box and a widening, each the replay tool\'s tick',
+      () => support.seekTable({ open, replay: (file) => toolTrace(path.basename(file)), where }));
 
     check('refused', 'a refused recording costs the game in play nothing', async () => {
       const page = await open('');

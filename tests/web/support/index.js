@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the page's tests and benchmarks share, in every browser: the site
 // served, the browsers driven, recordings replayed and traces compared,
-// pictures read and compared, and waiting.
+// pictures read and compared, seeks in a recording, and waiting.
 'use strict';
 
 module.exports = {
@@ -12,4 +12,5 @@ module.exports = {
   ...require('./browsers.js'),
   ...require('./webkit.js'),
   ...require('./refused.js'),
+  ...require('./seeks.js'),
 };
