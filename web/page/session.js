@@ -17,11 +17,12 @@ export class Session {
   #replaying = false;  // a recording replays, until it hands over
   #playing = null;   // what the game plays: null live, or a recording {text, name}
   #generation = 0;   // of begin()
+  #howTo = 'unseen';  // how to play by touch: 'unseen', 'asked' (a start passed on), 'shown', 'done'
   #last = null;      // the last frame shown
   #deps;
   shown = { ticks: 0 };  // as the game last showed it
 
-  // `deps`: options, ui ({loading, start, newGame, exit}), messages, menu,
+  // `deps`: options, ui ({loading, start, newGame, exit, howto}), messages, menu,
   // notice, replayBar, keeper, loader, view, canvas, frames, screen, clock,
   // ready, inputs, `keyboardBack()`, which gives the keyboard back to the game,
   // and `wantHowToPlay()`.
@@ -90,8 +91,23 @@ export class Session {
     if (this.open && !f.resting) keeper.tick(now);
     screen.tellScore(f, now, () => game.text('caption'));
     replayBar.update(e.ticks, now);
+    if (this.#howTo === 'asked' || this.#howTo === 'shown') this.#touchHowTo();
     // Kept once the frame is on the screen, the page placed around it.
     if (this.#loaded) frames.next('ready', () => ready.shown(true));
+  }
+
+  // On a touch screen the first Start shows the how-to-play sheet, which
+  // teaches the keys: the page says how to play by touch over them, until
+  // the game starts.
+  #touchHowTo() {
+    const { inputs, ui } = this.#deps;
+    const s = this.game.state();
+    const up = this.open && !this.#replaying && inputs.touch.shown && s.startShown && !s.inPlay;
+    if (this.#howTo === 'asked') this.#howTo = up ? 'shown' : 'unseen';
+    else if (!up) this.#howTo = 'done';
+    const shown = this.#howTo === 'shown';
+    if (shown) ui.howto.textContent = inputs.touch.howTo();
+    ui.howto.hidden = !shown;
   }
 
   #sync() {
@@ -135,6 +151,7 @@ export class Session {
   // An action of the table's (see Game.act), pressed or let go.
   act(action, down, stamp) {
     if (this.failed || !this.game?.held) return;
+    if (action === 'start' && down) this.#startAsked();
     this.#wakeIn(this.game.act(action, down, stamp, this.#deps.clock.now()));
     this.#deps.keeper.input();
   }
@@ -164,8 +181,15 @@ export class Session {
     if (what === 'start' && !loader.howToPlay.done) {
       await this.#deps.wantHowToPlay();
       loader.howToPlay.done = true;
+      this.#ahead();
     }
-    if (this.game) this.tell('command', this.game.table.commands[what]);
+    if (!this.game) return;
+    if (what !== 'exit') this.#startAsked();
+    this.tell('command', this.game.table.commands[what]);
+  }
+
+  #startAsked() {
+    if (this.#howTo === 'unseen') this.#howTo = 'asked';
   }
 
   // The player stops the recording and plays on from its tick.
@@ -245,8 +269,11 @@ export class Session {
     await this.begin(play);
   }
 
-  // Nothing plays: no pause to show, no controls to touch.
+  // Nothing plays: no pause to show, no controls to touch, nothing to say
+  // of them.
   #still(inputs, messages) {
+    this.#deps.ui.howto.hidden = true;
+    if (this.#howTo !== 'unseen') this.#howTo = 'done';
     inputs.touch.paused(false);
     inputs.touch.idle(true);
     messages.paused(false);
@@ -295,6 +322,7 @@ export class Session {
     }
     this.#playing = play;
     this.#replaying = !!play;
+    this.#howTo = 'unseen';
     clock.speed = speed;
     keeper.forget();
     screen.reset();
@@ -329,5 +357,15 @@ export class Session {
     this.#wakeIn(game.call('load', innerWidth, clock.now()));
     keeper.now();
     this.refit();  // the window may have changed while the pictures came
+    this.#ahead();
+  }
+
+  // A phone or a tablet may turn: what the other way up needs comes
+  // beforehand, once what the game shows now has.
+  #ahead() {
+    const { inputs, view, loader } = this.#deps;
+    if (!inputs.touch.shown || !this.#loaded) return;
+    const mine = this.#generation, still = () => mine === this.#generation && !this.failed;
+    loader.rest.then(() => still() && view.ahead(still)).catch(() => {});  // told when they are needed
   }
 }

@@ -106,6 +106,14 @@ export class Touch {
     }
   }
 
+  // How to play by touch, in the controls' own signs, for the how-to-play
+  // sheet, which teaches the keys.
+  howTo() {
+    const c = this.#controls, sign = (name) => c[name].firstChild.textContent;
+    const tilt = c.tilt.hidden ? '' : `${sign('tilt')} to steer by tilting,\n`;
+    return `Tap ${sign('left')} ${sign('right')} to steer,\n${sign('fire')} to fire, ${sign('pause')} to pause,\n${tilt}Start to play.`;
+  }
+
   // The tilt switch, where the device may tell its tilt: `on` whether it
   // steers now.
   tiltSwitch(available, on) {

@@ -90,12 +90,13 @@ export class View {
     return (window.devicePixelRatio || 1) !== this.ratio || this.choose(this.ratio, false) !== this.twips;
   }
 
-  // Chooses the view again; once the pictures it needs have come, the game
-  // is drawn anew at it (and shows it: an event). `still()` says whether
-  // the game is still the one this was for. Only the canvas is placed anew
-  // when the view stays.
+  // Chooses the view again: at once where the game has the pictures it
+  // needs, so that a turned phone shows the game refitted in the frame the
+  // turn is seen; else, once they have come, the game is drawn anew at it
+  // (and shows it: an event), meanwhile at the finest density that fits
+  // with the pictures it has. `still()` says whether the game is still the
+  // one this was for. Only the canvas is placed anew when the view stays.
   async refit(still) {
-    const game = this.#game;
     const ratio = window.devicePixelRatio || 1;
     const t = this.choose(ratio, true);
     if (t === this.twips && ratio === this.ratio) {
@@ -103,15 +104,50 @@ export class View {
       this.#canvas.place(this.ratio);
       return;
     }
+    const missing = this.#loader.missing(t, ratio);
+    if (!missing.length) {
+      this.#wanted = '';
+      this.#show(t, ratio);
+      return;
+    }
     const wanted = `${t} ${ratio}`;
     if (this.#wanted === wanted) return;
     this.#wanted = wanted;
-    await this.#loader.load(this.#loader.needed(t, ratio), still);
+    if (ratio === this.ratio && t > this.twips) {
+      // Smaller than shown: the game would be cut off until they come.
+      for (let m = t + 1; m <= this.#game.table.mostTwips; m++) {
+        if (this.#loader.missing(m, ratio).length) continue;
+        this.#show(m, ratio);
+        break;
+      }
+    }
+    await this.#loader.load(missing, still);
     if (this.#wanted !== wanted || !still()) return;  // changed again meanwhile
     this.#wanted = '';
+    this.#show(t, ratio);
+  }
+
+  #show(t, ratio) {
     this.twips = t;
     this.ratio = ratio;
-    game.call('view', t, ratio);
+    this.#game.call('view', t, ratio);
     this.#canvas.place(ratio);
   }
+
+  // The pictures a phone turned would need, fetched beforehand, so that a
+  // turn refits at once: those of every density the game may take on the
+  // screen the other way up, from the whole of it to what the bar, the
+  // screen's strips and the touch controls beside or under it leave.
+  async ahead(still) {
+    const game = this.#game, ratio = this.ratio, fit = (w, h) => game.call('fit_twips', Math.max(1, w), Math.max(1, h), LEAST_TWIPS);
+    const list = new Map();
+    for (let t = fit(innerHeight, innerWidth); t <= fit(innerHeight - CHROME.wide, innerWidth - CHROME.high); t++)
+      for (const p of this.#loader.missing(t, ratio)) list.set(`${p.pic} ${p.scale}`, p);
+    if (list.size && still()) await this.#loader.load([...list.values()], still);
+  }
 }
+
+// What the page may take around the game at most, in CSS pixels: across,
+// the bar, the screen's strips and the touch controls beside the game;
+// down, the bar and the strips over it and the controls' band under it.
+const CHROME = { wide: 440, high: 260 };
