@@ -17,7 +17,7 @@ export class Session {
   #replaying = false;  // a recording replays, until it hands over
   #playing = null;   // what the game plays: null live, or a recording {text, name}
   #generation = 0;   // of begin()
-  #howTo = 'unseen';  // how to play by touch: 'unseen', 'asked' (a start passed on), 'shown', 'done'
+  #howTo = 'unseen';  // how to play by touch: 'unseen', 'shown' or 'done'
   #last = null;      // the last frame shown
   #deps;
   shown = { ticks: 0 };  // as the game last showed it
@@ -91,23 +91,18 @@ export class Session {
     if (this.open && !f.resting) keeper.tick(now);
     screen.tellScore(f, now, () => game.text('caption'));
     replayBar.update(e.ticks, now);
-    if (this.#howTo === 'asked' || this.#howTo === 'shown') this.#touchHowTo();
+    if (this.#howTo === 'shown' && !f.startShown) this.#touchHowTo('done');  // the game has started
     // Kept once the frame is on the screen, the page placed around it.
     if (this.#loaded) frames.next('ready', () => ready.shown(true));
   }
 
-  // On a touch screen the first Start shows the how-to-play sheet, which
-  // teaches the keys: the page says how to play by touch over them, until
-  // the game starts.
-  #touchHowTo() {
+  // How to play by touch, said over the how-to-play sheet (`to`
+  // 'shown') or no more.
+  #touchHowTo(to) {
     const { inputs, ui } = this.#deps;
-    const s = this.game.state();
-    const up = this.open && !this.#replaying && inputs.touch.shown && s.startShown && !s.inPlay;
-    if (this.#howTo === 'asked') this.#howTo = up ? 'shown' : 'unseen';
-    else if (!up) this.#howTo = 'done';
-    const shown = this.#howTo === 'shown';
-    if (shown) ui.howto.textContent = inputs.touch.howTo();
-    ui.howto.hidden = !shown;
+    this.#howTo = to;
+    if (to === 'shown') ui.howto.textContent = inputs.touch.howTo();
+    ui.howto.hidden = to !== 'shown';
   }
 
   #sync() {
@@ -188,8 +183,12 @@ export class Session {
     this.tell('command', this.game.table.commands[what]);
   }
 
+  // The first Start while the game shows it brings up the how-to-play
+  // sheet, which teaches the keys: on a touch screen the page says how to
+  // play by touch over it, until the game starts.
   #startAsked() {
-    if (this.#howTo === 'unseen') this.#howTo = 'asked';
+    if (this.#howTo !== 'unseen' || !this.open || this.#replaying || !this.#last?.startShown) return;
+    this.#touchHowTo(this.#deps.inputs.touch.shown ? 'shown' : 'done');
   }
 
   // The player stops the recording and plays on from its tick.
@@ -272,8 +271,7 @@ export class Session {
   // Nothing plays: no pause to show, no controls to touch, nothing to say
   // of them.
   #still(inputs, messages) {
-    this.#deps.ui.howto.hidden = true;
-    if (this.#howTo !== 'unseen') this.#howTo = 'done';
+    this.#touchHowTo('done');
     inputs.touch.paused(false);
     inputs.touch.idle(true);
     messages.paused(false);
@@ -322,7 +320,7 @@ export class Session {
     }
     this.#playing = play;
     this.#replaying = !!play;
-    this.#howTo = 'unseen';
+    this.#howTo = 'unseen';  // a new game shows its sheet anew
     clock.speed = speed;
     keeper.forget();
     screen.reset();
@@ -366,6 +364,8 @@ export class Session {
     const { inputs, view, loader } = this.#deps;
     if (!inputs.touch.shown || !this.#loaded) return;
     const mine = this.#generation, still = () => mine === this.#generation && !this.failed;
-    loader.rest.then(() => still() && view.ahead(still)).catch(() => {});  // told when they are needed
+    // One after the other: each asks only for what the last did not.
+    view.prepared = Promise.all([view.prepared, loader.rest]).then(() => still() && view.ahead(still))
+      .catch(() => {});  // told when they are needed
   }
 }

@@ -18,6 +18,7 @@ export class View {
   #wanted = '';          // the view being fetched for
   twips = 0;
   ratio = 1;
+  prepared = Promise.resolve();  // the pictures asked ahead() for, come
 
   // `warn(html)` tells the player a ?pixel cannot be kept.
   constructor(canvas, options, loader, warn) {
@@ -91,11 +92,11 @@ export class View {
   }
 
   // Chooses the view again: at once where the game has the pictures it
-  // needs, so that a turned phone shows the game refitted in the frame the
-  // turn is seen; else, once they have come, the game is drawn anew at it
-  // (and shows it: an event), meanwhile at the finest density that fits
-  // with the pictures it has. `still()` says whether the game is still the
-  // one this was for. Only the canvas is placed anew when the view stays.
+  // needs (a phone has them beforehand, see ahead()), so that a turn shows
+  // the game refitted in the frame it is seen in; else once they have
+  // come. The game is drawn anew at it (and shows it: an event). `still()`
+  // says whether the game is still the one this was for. Only the canvas
+  // is placed anew when the view stays.
   async refit(still) {
     const ratio = window.devicePixelRatio || 1;
     const t = this.choose(ratio, true);
@@ -113,14 +114,6 @@ export class View {
     const wanted = `${t} ${ratio}`;
     if (this.#wanted === wanted) return;
     this.#wanted = wanted;
-    if (ratio === this.ratio && t > this.twips) {
-      // Smaller than shown: the game would be cut off until they come.
-      for (let m = t + 1; m <= this.#game.table.mostTwips; m++) {
-        if (this.#loader.missing(m, ratio).length) continue;
-        this.#show(m, ratio);
-        break;
-      }
-    }
     await this.#loader.load(missing, still);
     if (this.#wanted !== wanted || !still()) return;  // changed again meanwhile
     this.#wanted = '';
@@ -137,17 +130,20 @@ export class View {
   // The pictures a phone turned would need, fetched beforehand, so that a
   // turn refits at once: those of every density the game may take on the
   // screen the other way up, from the whole of it to what the bar, the
-  // screen's strips and the touch controls beside or under it leave.
+  // screen's strips and the touch controls leave at most.
   async ahead(still) {
     const game = this.#game, ratio = this.ratio, fit = (w, h) => game.call('fit_twips', Math.max(1, w), Math.max(1, h), LEAST_TWIPS);
+    const width = innerHeight, height = innerWidth, around = width > height ? AROUND.turned : AROUND.upright;
     const list = new Map();
-    for (let t = fit(innerHeight, innerWidth); t <= fit(innerHeight - CHROME.wide, innerWidth - CHROME.high); t++)
+    for (let t = fit(width, height); t <= fit(width - around.width, height - around.height); t++)
       for (const p of this.#loader.missing(t, ratio)) list.set(`${p.pic} ${p.scale}`, p);
     if (list.size && still()) await this.#loader.load([...list.values()], still);
   }
 }
 
-// What the page may take around the game at most, in CSS pixels: across,
-// the bar, the screen's strips and the touch controls beside the game;
-// down, the bar and the strips over it and the controls' band under it.
-const CHROME = { wide: 440, high: 260 };
+// What the page takes around the game at most, in CSS pixels. Turned: the
+// bar and the touch controls beside it, the screen's strips each side and
+// under it. Upright: the bar and a recording's row over it, the controls'
+// band under it (beside it only where that shows it larger) and the
+// strips over and under it.
+const AROUND = { turned: { width: 480, height: 50 }, upright: { width: 0, height: 310 } };
