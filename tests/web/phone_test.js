@@ -258,7 +258,7 @@ module.exports = ({ test, browser, base, shots, Tab, tap, startGame, scriptedPad
     }
   });
 
-  test('the first Start on a touch screen says how to play by touch, in the controls\' own signs, readable over the how-to-play sheet at every size, until the game starts; a desktop keeps the sheet alone', async () => {
+  test('the first Start on a touch screen says how to play by touch, in the controls\' own signs, readable beside or over the how-to-play sheet at every size, until the game starts; a desktop keeps the sheet alone', async () => {
     for (const [width, height, ratio] of VIEWPORTS) {
       const what = `${width}x${height}`;
       const page = await open('', [width, height, ratio]);
@@ -268,15 +268,20 @@ module.exports = ({ test, browser, base, shots, Tab, tap, startGame, scriptedPad
       await sleep(200);
       const h = await page.evaluate(() => {
         const e = document.getElementById('howto'), r = e.getBoundingClientRect(), a = document.getElementById('area').getBoundingClientRect();
-        const signs = [...document.querySelectorAll('.touch-control:not([hidden])')].map((c) => c.firstChild.textContent);
+        const controls = [...document.querySelectorAll('.touch-control:not([hidden])')];
+        const meets = (b) => Math.min(r.right, b.right) - Math.max(r.left, b.left) > 0 && Math.min(r.bottom, b.bottom) - Math.max(r.top, b.top) > 0;
         return {
-          text: e.textContent, signs, px: parseFloat(getComputedStyle(e).fontSize), fits: e.scrollHeight <= e.clientHeight && e.scrollWidth <= e.clientWidth,
-          within: r.left >= a.left && r.right <= a.right && r.top >= a.top && r.bottom <= a.bottom && r.right <= innerWidth && r.bottom <= innerHeight,
-          heard: e.getAttribute('role') === 'status',
+          text: e.textContent, signs: controls.map((c) => c.firstChild.textContent), px: parseFloat(getComputedStyle(e).fontSize),
+          fits: e.scrollHeight <= e.clientHeight && e.scrollWidth <= e.clientWidth && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+          over: r.left >= a.left && r.right <= a.right && r.top >= a.top && r.bottom <= a.bottom, beside: !meets(a),
+          covers: controls.filter((c) => meets(c.getBoundingClientRect())).map((c) => c.dataset.control),
+          bar: meets(document.getElementById('bar').getBoundingClientRect()), heard: e.getAttribute('role') === 'status',
         };
       });
       assert.ok(h.px >= 12, `${what}: its text is ${h.px} px`);
-      assert.ok(h.within && h.fits, `${what}: cut off`);
+      assert.ok(h.fits, `${what}: cut off`);
+      assert.ok((h.over || h.beside) && !h.bar, `${what}: neither over the sheet nor beside it`);
+      assert.deepStrictEqual(h.covers, [], `${what}: over the controls`);
       assert.ok(h.heard, `${what}: not heard`);
       for (const sign of h.signs) assert.ok(h.text.includes(sign), `${what}: ${JSON.stringify(h.text)} lacks ${sign}`);
       assert.match(h.text, /\bStart\b/, what);

@@ -33,7 +33,7 @@ const ui = {
   stage: $('stage'), bar: $('bar'), area: $('area'), canvas: $('scene'), start: $('start'),
   game: $('game'), items: $('game-items'), newGame: $('new-game'), exit: $('exit'),
   save: $('save'), open: $('open'), openFile: $('open-file'), message: $('message'),
-  loading: $('loading'), score: $('score'), howto: $('howto'),
+  loading: $('loading'), score: $('score'),
   warnings: $('warnings'), warningList: $('warning-list'), warningsOk: $('warnings-ok'),
   replay: $('replay'), progress: $('replay-progress'), where: $('replay-where'), speeds: $('replay-speeds'),
   stop: $('take-over'),

@@ -22,7 +22,7 @@ export class Session {
   #deps;
   shown = { ticks: 0 };  // as the game last showed it
 
-  // `deps`: options, ui ({loading, start, newGame, exit, howto}), messages, menu,
+  // `deps`: options, ui ({loading, start, newGame, exit}), messages, menu,
   // notice, replayBar, keeper, loader, view, canvas, frames, screen, clock,
   // ready, inputs, `keyboardBack()`, which gives the keyboard back to the game,
   // and `wantHowToPlay()`.
@@ -99,10 +99,8 @@ export class Session {
   // How to play by touch, said over the how-to-play sheet (`to`
   // 'shown') or no more.
   #touchHowTo(to) {
-    const { inputs, ui } = this.#deps;
     this.#howTo = to;
-    if (to === 'shown') ui.howto.textContent = inputs.touch.howTo();
-    ui.howto.hidden = to !== 'shown';
+    this.#deps.inputs.touch.howTo(to === 'shown');
   }
 
   #sync() {
