@@ -53,7 +53,7 @@ export class Canvas {
     const page = document.documentElement;
     const s = getComputedStyle(document.getElementById('insets'));
     const inset = (side) => parseFloat(s[`padding${side}`]) || 0;
-    const bar = this.#bar.getBoundingClientRect(), beside = bar.height > bar.width;
+    const bar = this.#bar.getBoundingClientRect(), beside = getComputedStyle(this.#bar).flexDirection === 'column';
     const left = Math.max(inset('Left'), beside ? bar.right : 0), right = Math.max(left, page.clientWidth - inset('Right'));
     const top = Math.max(beside ? 0 : bar.bottom, inset('Top'));
     return { left, top, right, bottom: Math.max(top, page.clientHeight - inset('Bottom')) };
