@@ -367,16 +367,19 @@ const layout = async () => {
   };
 };
 
+// The bar stands above the game, or beside it on a phone turned.
+const clearOfBar = (r, bar) => (bar.bottom - bar.top > bar.right - bar.left ? r.left >= bar.right - 1 : r.top >= bar.bottom - 1);
+
 function assertFits(l, what) {
   assert.ok(l.scroll[0] <= l.width && l.scroll[1] <= l.height, `${what}: the page scrolls (${l.scroll} in ${l.width}x${l.height})`);
   const a = l.area;
-  assert.ok(a.left >= 0 && a.right <= l.width + 0.01 && a.top >= l.bar.bottom - 1 && a.bottom <= l.height + 0.01,
+  assert.ok(a.left >= 0 && a.right <= l.width + 0.01 && clearOfBar(a, l.bar) && a.bottom <= l.height + 0.01,
     `${what}: the play area ${JSON.stringify(a)} is not all in sight in ${l.width}x${l.height}`);
   // Sharp: one canvas pixel to each device pixel.
   assert.deepStrictEqual(l.canvas.pixels.map((n) => n / l.dpr), [l.canvas.right - l.canvas.left, l.canvas.bottom - l.canvas.top].map((n) => Math.round(n * l.dpr) / l.dpr),
     `${what}: the canvas is scaled`);
   for (const c of l.controls) {
-    assert.ok(c.left >= 0 && c.right <= l.width + 0.01 && c.top >= l.bar.bottom && c.bottom <= l.height + 0.01, `${what}: ${c.name} is out of sight`);
+    assert.ok(c.left >= 0 && c.right <= l.width + 0.01 && clearOfBar(c, l.bar) && c.bottom <= l.height + 0.01, `${what}: ${c.name} is out of sight`);
     const over = c.left < a.right && c.right > a.left && c.top < a.bottom && c.bottom > a.top;
     assert.ok(!over, `${what}: ${c.name} covers the play area`);
     assert.ok(c.right - c.left >= 40 && c.bottom - c.top >= 40, `${what}: ${c.name} is too small for a finger`);

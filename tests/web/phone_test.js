@@ -3,8 +3,10 @@
 // fingers: every control a finger can reach is 44x44 CSS px at least,
 // overlaps none other and keeps clear of the screen's own strips (a notch,
 // a status strip, a home indicator, emulated) at every size and in every
-// state; a paused game says so, seen and heard; a recording that cannot be
-// had leaves a game to play.
+// state; turned, the bar stands beside the play area, which takes the
+// screen's height, and a turn refits in the frame it is seen; a paused game
+// says so, seen and heard; the first Start on a touch screen says how to
+// play by touch; a recording that cannot be had leaves a game to play.
 'use strict';
 
 const assert = require('node:assert');
@@ -15,6 +17,9 @@ const { sleep } = require('./support');
 // and the indicator.
 const VIEWPORTS = [[320, 568, 2], [390, 844, 3], [844, 390, 3], [568, 320, 2], [768, 1024, 2], [1024, 768, 2]];
 const insetsFor = (w, h) => (w < h ? { top: 47, right: 0, bottom: 34, left: 0 } : { top: 0, right: 47, bottom: 21, left: 47 });
+// The play area in play, turned, at least as large as with the bar above
+// it, whatever the screen's strips take.
+const LEAST_AREA = { '844x390': [161, 344], '568x320': [131, 279] };
 
 // Everything a finger can reach now (what a touch at its middle hits), each
 // with its hit area, and the screen's safe rectangle.
@@ -49,8 +54,10 @@ function reachable() {
       const r = e.getBoundingClientRect();
       return { name: id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
     });
+  const bar = document.getElementById('bar').getBoundingClientRect();
   return {
     width: innerWidth, height: innerHeight, controls: out, boxes,
+    bar: { left: bar.left, top: bar.top, right: bar.right, bottom: bar.bottom },
     safe: { left: parseFloat(p.paddingLeft), top: parseFloat(p.paddingTop), right: innerWidth - parseFloat(p.paddingRight), bottom: innerHeight - parseFloat(p.paddingBottom) },
     area: { left: area.left, top: area.top, right: area.right, bottom: area.bottom, hidden: document.getElementById('area').hidden },
   };
@@ -61,16 +68,14 @@ function assertReachable(l, what) {
   const inSafe = (r) => r.left >= safe.left - e && r.top >= safe.top - e && r.right <= safe.right + e && r.bottom <= safe.bottom + e;
   if (!l.area.hidden) assert.ok(inSafe(l.area), `${what}: the play area ${JSON.stringify(l.area)} is outside ${JSON.stringify(safe)}`);
   for (const c of l.controls) {
-    if (c.name === 'replay-progress') continue;  // shown, not touched
     assert.ok(c.right - c.left >= 44 - e && c.bottom - c.top >= 44 - e,
       `${what}: ${c.name} is ${Math.round(c.right - c.left)}x${Math.round(c.bottom - c.top)}, under 44x44`);
     assert.ok(inSafe(c), `${what}: ${c.name} ${JSON.stringify(c)} is outside the safe area ${JSON.stringify(safe)}`);
   }
   for (const b of l.boxes)
     assert.ok(b.left >= 0 && b.top >= 0 && b.right <= l.width + e && b.bottom <= l.height + e, `${what}: the ${b.name} box ${JSON.stringify(b)} is off the screen`);
-  const touchable = l.controls.filter((c) => c.name !== 'replay-progress');
-  for (const [i, a] of touchable.entries()) {
-    for (const b of touchable.slice(i + 1)) {
+  for (const [i, a] of l.controls.entries()) {
+    for (const b of l.controls.slice(i + 1)) {
       const over = Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
       assert.ok(!over, `${what}: ${a.name} and ${b.name} overlap`);
     }
@@ -119,12 +124,23 @@ module.exports = ({ test, browser, base, shots, Tab, tap, startGame, scriptedPad
         await page.waitUntil(`(() => { const a = document.getElementById('area').getBoundingClientRect(); return a.bottom <= innerHeight && a.right <= innerWidth; })()`,
           { what: `${what}: the refit` }).catch(() => {});
         await sleep(300);
-        assertReachable(await page.evaluate(reachable), what);
-        if (state === 'replay' && width < 600) {
+        const l = await page.evaluate(reachable);
+        assertReachable(l, what);
+        if (state === 'replay' && width < 600 && width < height) {
           const row = await page.evaluate('document.getElementById("replay").getBoundingClientRect().height');
           assert.ok(row < 50, `${what}: the replay's controls take ${row} px, more than a row`);
         }
-        if (width < 600 || height < 600) await page.screenshot(path.join(shots, `hand-${state.replace(/ /g, '-')}-${width}x${height}.png`));
+        if (width > height) {
+          // Beside the play area, which has the screen's height to itself.
+          assert.ok(l.bar.bottom - l.bar.top > l.bar.right - l.bar.left && (l.area.hidden || l.area.left >= l.bar.right - 0.01),
+            `${what}: the bar ${JSON.stringify(l.bar)} is not beside the play area ${JSON.stringify(l.area)}`);
+          const least = LEAST_AREA[`${width}x${height}`];
+          if (least && state === 'play') {
+            const size = [l.area.right - l.area.left, l.area.bottom - l.area.top];
+            assert.ok(size[0] >= least[0] && size[1] >= least[1], `${what}: the play area is ${size.map(Math.round).join('x')}, under ${least.join('x')}`);
+          }
+        }
+        await page.screenshot(path.join(shots, `hand-${state.replace(/ /g, '-')}-${width}x${height}.png`));
       }
       if (state === 'after Exit')
         assert.strictEqual(await page.evaluate('getComputedStyle(document.querySelector(".touch-left")).visibility'), 'hidden', 'the controls after Exit');
@@ -191,5 +207,98 @@ module.exports = ({ test, browser, base, shots, Tab, tap, startGame, scriptedPad
       assert.deepStrictEqual(page.errors, [], query);
       await page.close();
     }
+  });
+
+  // The first frame after a turn, as the page leaves it: the play area and
+  // the canvas measured on the display frame in which the turn is seen,
+  // after the page's own work for that frame.
+  const turnSeen = () => new Promise((resolve) => {
+    addEventListener('resize', () => requestAnimationFrame(() => {
+      const a = document.getElementById('area').getBoundingClientRect(), c = document.getElementById('scene');
+      resolve({
+        width: innerWidth, height: innerHeight, scrolled: [scrollX, scrollY], scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+        area: { left: a.left, top: a.top, right: a.right, bottom: a.bottom },
+        canvas: [c.width, c.height], shown: [c.getBoundingClientRect().width, c.getBoundingClientRect().height].map((n) => Math.round(n * devicePixelRatio)),
+        twips: window.vodevevizer.state().twipsPerPixel,
+      });
+    }), { once: true });
+  });
+  // The phone turned to `width` x `height`: the first frame is fitted,
+  // unscrolled and at the density the page keeps.
+  async function turnsAt(page, width, height, ratio) {
+    const what = `turned to ${width}x${height}`;
+    await page.evaluate('window.vodevevizer.prepared()');
+    const seen = page.evaluate(turnSeen);
+    await page.resize(width, height, ratio, { mobile: true });
+    const first = await seen;
+    assert.deepStrictEqual([first.width, first.height], [width, height], what);
+    const a = first.area;
+    assert.ok(a.left >= 0 && a.top >= 0 && a.right <= width + 0.01 && a.bottom <= height + 0.01, `${what}: the play area ${JSON.stringify(a)} is cut off in the first frame`);
+    assert.deepStrictEqual(first.scrolled, [0, 0], `${what}: scrolled`);
+    assert.ok(first.scroll[0] <= width && first.scroll[1] <= height, `${what}: the page scrolls (${first.scroll})`);
+    assert.strictEqual(first.canvas[1], Math.round((a.bottom - a.top) * ratio), `${what}: the canvas keeps its old height`);
+    assert.deepStrictEqual(first.shown, first.canvas, `${what}: the canvas is scaled`);
+    // Not a stopgap: the view it settles at (the game may widen meanwhile).
+    await sleep(500);
+    const later = await page.evaluate(() => ({ twips: window.vodevevizer.state().twipsPerPixel, area: document.getElementById('area').getBoundingClientRect().toJSON() }));
+    assert.strictEqual(first.twips, later.twips, `${what}: the density after the first frame`);
+    assert.deepStrictEqual([a.top, a.bottom], [later.area.top, later.area.bottom], `${what}: the play area moved after the first frame`);
+    assert.ok(await page.evaluate('window.vodevevizer.state().inPlay'), `${what}: the game`);
+  }
+  test('a turn refits the game in the frame it is seen: the play area in sight, the canvas at its new size, the page unscrolled', async () => {
+    for (const [upright, ratio] of [[VIEWPORTS[1], 3], [VIEWPORTS[0], 2], [VIEWPORTS[4], 2]]) {
+      const page = await open('', upright);
+      await startGame(page, () => tap(page, '#start'));
+      const [w, h] = upright;
+      for (const [width, height] of [[h, w], [w, h], [h, w]]) await turnsAt(page, width, height, ratio);
+      assert.deepStrictEqual(page.errors, []);
+      await page.close();
+    }
+  });
+
+  test('the first Start on a touch screen says how to play by touch, in the controls\' own signs, readable beside or over the how-to-play sheet at every size, until the game starts; a desktop keeps the sheet alone', async () => {
+    for (const [width, height, ratio] of VIEWPORTS) {
+      const what = `${width}x${height}`;
+      const page = await open('', [width, height, ratio]);
+      assert.ok(await page.evaluate('document.getElementById("howto").hidden'), `${what}: before Start`);
+      await tap(page, '#start');
+      await page.waitUntil('!document.getElementById("howto").hidden', { what: `${what}: how to play by touch` });
+      await sleep(200);
+      const h = await page.evaluate(() => {
+        const e = document.getElementById('howto'), r = e.getBoundingClientRect(), a = document.getElementById('area').getBoundingClientRect();
+        const controls = [...document.querySelectorAll('.touch-control:not([hidden])')];
+        const meets = (b) => Math.min(r.right, b.right) - Math.max(r.left, b.left) > 0 && Math.min(r.bottom, b.bottom) - Math.max(r.top, b.top) > 0;
+        return {
+          text: e.textContent, signs: controls.map((c) => c.firstChild.textContent), px: parseFloat(getComputedStyle(e).fontSize),
+          fits: e.scrollHeight <= e.clientHeight && e.scrollWidth <= e.clientWidth && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+          over: r.left >= a.left && r.right <= a.right && r.top >= a.top && r.bottom <= a.bottom, beside: !meets(a),
+          covers: controls.filter((c) => meets(c.getBoundingClientRect())).map((c) => c.dataset.control),
+          bar: meets(document.getElementById('bar').getBoundingClientRect()), heard: e.getAttribute('role') === 'status',
+        };
+      });
+      assert.ok(h.px >= 12, `${what}: its text is ${h.px} px`);
+      assert.ok(h.fits, `${what}: cut off`);
+      assert.ok((h.over || h.beside) && !h.bar, `${what}: neither over the sheet nor beside it`);
+      assert.deepStrictEqual(h.covers, [], `${what}: over the controls`);
+      assert.ok(h.heard, `${what}: not heard`);
+      for (const sign of h.signs) assert.ok(h.text.includes(sign), `${what}: ${JSON.stringify(h.text)} lacks ${sign}`);
+      assert.match(h.text, /\bStart\b/, what);
+      assert.ok(!(await page.evaluate('window.vodevevizer.state().inPlay')), `${what}: the sheet`);
+      await page.screenshot(path.join(shots, `howto-touch-${width}x${height}.png`));
+      assertReachable(await page.evaluate(reachable), `${what}, how to play`);
+      await tap(page, '#start');
+      await page.waitUntil('!window.vodevevizer.state().startShown', { what: `${what}: the game` });
+      assert.ok(await page.evaluate('document.getElementById("howto").hidden'), `${what}: gone with the sheet`);
+      assert.deepStrictEqual(page.errors, [], what);
+      await page.close();
+    }
+    const desk = await Tab.open(browser(), { width: 1000, height: 900, ratio: 1 });
+    await desk.goto(base());
+    await desk.evaluate('window.vodevevizer.ready');
+    await desk.page.click('#start');
+    await desk.waitUntil('window.vodevevizer.recording().includes(" start")', { what: 'the desktop\'s Start' });
+    await sleep(200);
+    assert.ok(await desk.evaluate('document.getElementById("howto").hidden'), 'the desktop says how to play by touch');
+    await desk.close();
   });
 };

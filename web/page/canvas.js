@@ -46,14 +46,16 @@ export class Canvas {
   }
 
   // What of the window a game and its controls may take, in CSS pixels
-  // from its top left: below the bar, clear of a notch, a status strip and
+  // from its top left: below the bar, or right of it where it stands
+  // beside the game (a phone turned), clear of a notch, a status strip and
   // a home indicator (the bar keeps clear of them itself).
   #safe() {
     const page = document.documentElement;
     const s = getComputedStyle(document.getElementById('insets'));
     const inset = (side) => parseFloat(s[`padding${side}`]) || 0;
-    const left = inset('Left'), right = Math.max(left, page.clientWidth - inset('Right'));
-    const top = Math.max(this.#barHeight(), inset('Top'));
+    const bar = this.#bar.getBoundingClientRect(), beside = getComputedStyle(this.#bar).flexDirection === 'column';
+    const left = Math.max(inset('Left'), beside ? bar.right : 0), right = Math.max(left, page.clientWidth - inset('Right'));
+    const top = Math.max(beside ? 0 : bar.bottom, inset('Top'));
     return { left, top, right, bottom: Math.max(top, page.clientHeight - inset('Bottom')) };
   }
 
@@ -160,9 +162,5 @@ export class Canvas {
     set(this.#stage, { width: px(left + width), height: px(top + height) });
     this.#controls.place({ left, top, width, height }, where.safe);
     return moved;
-  }
-
-  #barHeight() {
-    return this.#bar.getBoundingClientRect().height;
   }
 }

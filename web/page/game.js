@@ -48,6 +48,7 @@ export class Game {
   #onEvent;
   #events = [];      // taken from the module, not yet handed on
   #handing = false;  // handing them on: a call meanwhile queues its own after them
+  #given = new Set();  // the game's pictures, 'picture scale' each
   failure = null;  // why the module failed, once it has
   held = false;    // the module holds a game
   table;           // what the page and the game share, as the module says it
@@ -126,6 +127,7 @@ export class Game {
     const ok = this.#withText(play ? play.text : null, (text) => this.#withText(play ? play.name : null,
       (name) => this.call('new', text, name, keep, closeAfter, speed, at)));
     this.held = !!ok;
+    if (this.held) this.#given.clear();
     return this.held;
   }
 
@@ -145,9 +147,15 @@ export class Game {
     try {
       this.#M.HEAPU8.set(p.rgba, at);
       this.call('picture', pic, scale, p.width, p.height, at);
+      this.#given.add(`${pic} ${scale}`);
     } finally {
       if (!this.failure) this.#M._free(at);
     }
+  }
+
+  // Whether the game has a picture's file at a scale.
+  has(pic, scale) {
+    return this.#given.has(`${pic} ${scale}`);
   }
 
   // The trace kept, as one text.

@@ -40,6 +40,11 @@ export class Loader {
     return list;
   }
 
+  // What of needed(t, ratio) the game has not been given yet.
+  missing(t, ratio) {
+    return this.needed(t, ratio).filter(({ pic, scale }) => !this.#game.has(pic, scale));
+  }
+
   // `list` parted: the title sheet's files, and the rest.
   titleFirst(list) {
     const title = this.#index('title');

@@ -36,6 +36,8 @@ export function scripting(page) {
       };
     },
     firstFrame: () => page.canvas.firstFrame,
+    // The pictures a turn of the phone would need, come: a promise.
+    prepared: () => page.view.prepared,
     // A picture's pixels as the page reads them, by name and scale:
     // {width, height, rgba}.
     decodePicture: (pic, scale) => page.pictures.picture(typeof pic === 'number' ? page.game().table.pictures[pic] : pic, scale),

@@ -20,6 +20,7 @@ export class Session {
   #gamePaused = false;  // the game is paused
   #playing = null;   // what the game plays: null live, or a recording {text, name}
   #generation = 0;   // of begin()
+  #howTo = 'unseen';  // how to play by touch: 'unseen', 'shown' or 'done'
   #last = null;      // the last frame shown
   #deps;
   shown = { ticks: 0, width: 0, height: 0, stage: '' };  // as the game last showed it, device pixels
@@ -106,8 +107,16 @@ export class Session {
     if (this.open && !f.resting) keeper.tick(now);
     screen.tellScore(f, now, () => game.text('caption'));
     replayBar.update(e.ticks, now);
+    if (this.#howTo === 'shown' && !f.startShown) this.#touchHowTo('done');  // the game has started
     // Kept once the frame is on the screen, the page placed around it.
     if (this.#loaded) frames.next('ready', () => ready.shown(true));
+  }
+
+  // How to play by touch, said over the how-to-play sheet (`to`
+  // 'shown') or no more.
+  #touchHowTo(to) {
+    this.#howTo = to;
+    this.#deps.inputs.touch.howTo(to === 'shown');
   }
 
   #sync() {
@@ -161,6 +170,7 @@ export class Session {
   // An action of the table's (see Game.act), pressed or let go.
   act(action, down, stamp) {
     if (this.failed || !this.game?.held || this.held) return;
+    if (action === 'start' && down) this.#startAsked();
     this.#wakeIn(this.game.act(action, down, stamp, this.#deps.clock.now()));
     this.#deps.keeper.input();
   }
@@ -190,8 +200,19 @@ export class Session {
     if (what === 'start' && !loader.howToPlay.done) {
       await this.#deps.wantHowToPlay();
       loader.howToPlay.done = true;
+      this.#ahead();
     }
-    if (this.game) this.tell('command', this.game.table.commands[what]);
+    if (!this.game) return;
+    if (what !== 'exit') this.#startAsked();
+    this.tell('command', this.game.table.commands[what]);
+  }
+
+  // The first Start while the game shows it brings up the how-to-play
+  // sheet, which teaches the keys: on a touch screen the page says how to
+  // play by touch over it, until the game starts.
+  #startAsked() {
+    if (this.#howTo !== 'unseen' || !this.open || this.#replaying || !this.#last?.startShown) return;
+    this.#touchHowTo(this.#deps.inputs.touch.shown ? 'shown' : 'done');
   }
 
   // The player stops the recording and plays on from its tick.
@@ -292,9 +313,11 @@ export class Session {
     await this.begin(play);
   }
 
-  // Nothing plays: no pause to show, no controls to touch.
+  // Nothing plays: no pause to show, no controls to touch, nothing to say
+  // of them.
   #still(inputs, messages) {
     this.#gamePaused = this.#replayPaused = false;
+    this.#touchHowTo('done');
     inputs.touch.paused(false);
     inputs.touch.idle(true);
     messages.paused(false);
@@ -346,6 +369,7 @@ export class Session {
     if (at >= 0) game.begin(play, options.keepTrace(true), options.ticks, speed, at);
     this.#playing = play;
     this.#replaying = !!play;
+    this.#howTo = 'unseen';  // a new game shows its sheet anew
     clock.speed = speed;
     keeper.forget();
     screen.reset();
@@ -380,5 +404,17 @@ export class Session {
     this.#wakeIn(game.call('load', innerWidth, clock.now()));
     keeper.now();
     this.refit();  // the window may have changed while the pictures came
+    this.#ahead();
+  }
+
+  // A phone or a tablet may turn: what the other way up needs comes
+  // beforehand, once what the game shows now has.
+  #ahead() {
+    const { inputs, view, loader } = this.#deps;
+    if (!inputs.touch.shown || !this.#loaded) return;
+    const mine = this.#generation, still = () => mine === this.#generation && !this.failed;
+    // One after the other: each asks only for what the last did not.
+    view.prepared = Promise.all([view.prepared, loader.rest]).then(() => still() && view.ahead(still))
+      .catch(() => {});  // told when they are needed
   }
 }

@@ -3,13 +3,18 @@
 // Fire held to shoot, Pause tapped, and a switch to steer by leaning the
 // device where it tells its tilt. They sit in the room beside the play area
 // or in a band under it, never over it, large enough for a thumb, and
-// several fingers work at once (steer with one, fire with another).
+// several fingers work at once (steer with one, fire with another). While
+// the how-to-play sheet, which teaches the keys, shows, words say how to
+// play with them, beside the play area where there is room, else over the
+// sheet's keys.
 
 // A band under the play area: this tall at least and at most, or this
 // share of the page's height in between.
 const BAND = { least: 84, most: 132, share: 0.13 };
 // A strip beside the play area, either side, this wide at least.
 const STRIP = 120;
+// How to play by touch, beside the play area only where this wide.
+const WORDS_WIDTH = 110;
 
 export class Touch {
   #layer;
@@ -17,6 +22,8 @@ export class Touch {
   #controls = {};              // name -> its element
   #fingers = new Map();        // pointerId -> the control it holds
   #held = new Map();           // control -> how many fingers hold it
+  #words;                      // how to play by touch
+  #wordsAt = null;             // where they go: {beside, over}, each {left, top (their middle), width}
   shown = false;               // wanted: the screen is touched
   layout = null;               // where they sit: 'sides', 'band' or none
 
@@ -50,6 +57,11 @@ export class Touch {
     const tilt = make('tilt', 'Steer by tilting', '\u21C6');
     tilt.setAttribute('aria-pressed', 'false');
     tilt.hidden = true;
+    const words = this.#words = document.createElement('p');
+    words.id = 'howto';
+    words.setAttribute('role', 'status');
+    words.hidden = true;
+    layer.append(words);
     parent.append(layer);
 
     layer.addEventListener('pointerdown', (e) => this.#down(e));
@@ -106,6 +118,32 @@ export class Touch {
     }
   }
 
+  // How to play by touch, in the controls' own signs, said (`on`) while
+  // the how-to-play sheet shows, or no more.
+  howTo(on) {
+    const c = this.#controls, sign = (name) => c[name].firstChild.textContent, words = this.#words;
+    if (on) {
+      const tilt = c.tilt.hidden ? '' : `${sign('tilt')} to steer by tilting,\n`;
+      words.textContent = `Tap ${sign('left')} ${sign('right')} to steer,\n${sign('fire')} to fire, ${sign('pause')} to pause,\n${tilt}Start to play.`;
+    }
+    if (words.hidden === !on) return;
+    words.hidden = !on;
+    if (on) this.#placeWords();
+  }
+
+  // Beside the play area, between the tilt switch and the arrows, where
+  // they fit there; else over the keys the sheet shows.
+  #placeWords() {
+    const words = this.#words, at = this.#wordsAt;
+    if (words.hidden || !at) return;
+    const put = (r) => Object.assign(words.style, { left: `${Math.round(r.left)}px`, top: `${Math.round(r.top)}px`, width: `${Math.round(r.width)}px` });
+    if (at.beside && at.beside.width >= WORDS_WIDTH) {
+      put(at.beside);
+      if (words.offsetHeight <= at.beside.height) return;
+    }
+    put(at.over);
+  }
+
   // The tilt switch, where the device may tell its tilt: `on` whether it
   // steers now.
   tiltSwitch(available, on) {
@@ -157,6 +195,8 @@ export class Touch {
       left: `${Math.round(safe.left + left)}px`, top: `${Math.round(safe.top + top)}px`,
       width: `${Math.round(w)}px`, height: `${Math.round(h)}px`,
     });
+    // Over the keys of the how-to-play sheet, 43 % of the way down.
+    this.#wordsAt = { beside: null, over: { left: area.left + 6, top: area.top + area.height * 0.43, width: area.width - 12 } };
     area = { ...area, left: area.left - safe.left, top: area.top - safe.top };
     const gap = 8;
     this.#layer.classList.remove('sides', 'band');
@@ -176,6 +216,8 @@ export class Touch {
       put(c.fire, width - (strip + fire) / 2, low - fire, fire, fire);
       put(c.pause, width - gap - 48, gap, 48, 48);
       put(c.tilt, gap, gap, 48, 48);
+      const from = 2 * gap + 48, to = low - arrow * 1.25 - gap;
+      this.#wordsAt.beside = { left: safe.left + gap, top: safe.top + (from + to) / 2, width: strip - 2 * gap, height: to - from };
     } else {
       // A band along the bottom: the arrows on the left, Fire on the right,
       // Pause and the tilt switch between, one above the other where the
@@ -198,6 +240,7 @@ export class Touch {
         put(c.tilt, x + small + gap, top + (size - small) / 2, small, small);
       }
     }
+    this.#placeWords();
   }
 
   // Every control let go without telling anyone: the game let go of its

@@ -18,6 +18,7 @@ export class View {
   #wanted = '';          // the view being fetched for
   twips = 0;
   ratio = 1;
+  prepared = Promise.resolve();  // the pictures asked ahead() for, come
 
   // `warn(html)` tells the player a ?pixel cannot be kept.
   constructor(canvas, options, loader, warn) {
@@ -90,12 +91,13 @@ export class View {
     return (window.devicePixelRatio || 1) !== this.ratio || this.choose(this.ratio, false) !== this.twips;
   }
 
-  // Chooses the view again; once the pictures it needs have come, the game
-  // is drawn anew at it (and shows it: an event). `still()` says whether
-  // the game is still the one this was for. Only the canvas is placed anew
-  // when the view stays.
+  // Chooses the view again: at once where the game has the pictures it
+  // needs (a phone has them beforehand, see ahead()), so that a turn shows
+  // the game refitted in the frame it is seen in; else once they have
+  // come. The game is drawn anew at it (and shows it: an event). `still()`
+  // says whether the game is still the one this was for. Only the canvas
+  // is placed anew when the view stays.
   async refit(still) {
-    const game = this.#game;
     const ratio = window.devicePixelRatio || 1;
     const t = this.choose(ratio, true);
     if (t === this.twips && ratio === this.ratio) {
@@ -103,15 +105,45 @@ export class View {
       this.#canvas.place(this.ratio);
       return;
     }
+    const missing = this.#loader.missing(t, ratio);
+    if (!missing.length) {
+      this.#wanted = '';
+      this.#show(t, ratio);
+      return;
+    }
     const wanted = `${t} ${ratio}`;
     if (this.#wanted === wanted) return;
     this.#wanted = wanted;
-    await this.#loader.load(this.#loader.needed(t, ratio), still);
+    await this.#loader.load(missing, still);
     if (this.#wanted !== wanted || !still()) return;  // changed again meanwhile
     this.#wanted = '';
+    this.#show(t, ratio);
+  }
+
+  #show(t, ratio) {
     this.twips = t;
     this.ratio = ratio;
-    game.call('view', t, ratio);
+    this.#game.call('view', t, ratio);
     this.#canvas.place(ratio);
   }
+
+  // The pictures a phone turned would need, fetched beforehand, so that a
+  // turn refits at once: those of every density the game may take on the
+  // screen the other way up, from the whole of it to what the bar, the
+  // screen's strips and the touch controls leave at most.
+  async ahead(still) {
+    const game = this.#game, ratio = this.ratio, fit = (w, h) => game.call('fit_twips', Math.max(1, w), Math.max(1, h), LEAST_TWIPS);
+    const width = innerHeight, height = innerWidth, around = width > height ? AROUND.turned : AROUND.upright;
+    const list = new Map();
+    for (let t = fit(width, height); t <= fit(width - around.width, height - around.height); t++)
+      for (const p of this.#loader.missing(t, ratio)) list.set(`${p.pic} ${p.scale}`, p);
+    if (list.size && still()) await this.#loader.load([...list.values()], still);
+  }
 }
+
+// What the page takes around the game at most, in CSS pixels. Turned: the
+// bar and the touch controls beside it, the screen's strips each side and
+// under it. Upright: the bar and a recording's row over it, the controls'
+// band under it (beside it only where that shows it larger) and the
+// strips over and under it.
+const AROUND = { turned: { width: 480, height: 50 }, upright: { width: 0, height: 310 } };
