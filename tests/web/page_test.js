@@ -403,7 +403,7 @@ module.exports = (t) => {
     const played = `?play=/golden/${file}&speed=64&ticks=${lines - 1}`;
     const cases = [
       // what the address asks, what is kept: 'last', 'all' or 'none'
-      [played, 'last'],
+      [played, 'none'],
       [`${played}&trace=last`, 'last'],
       [`${played}&trace=1`, 'last'],
       [`${played}&trace=all`, 'all'],

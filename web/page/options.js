@@ -15,7 +15,9 @@
 //               MOST_DEVICE_PIXELS
 //   ?trace=K    what is kept of the trace: 0 nothing, 1 or last the last
 //               lines and a digest of all, all the whole trace; by default
-//               1 for a recording played back, 0 for a live game
+//               0 (a line tells the whole state: kept, a recording played
+//               fast costs the rules' time many times over, and a jump far
+//               on must write every line on the way)
 
 import { escape } from './messages.js';
 
@@ -108,8 +110,8 @@ export class Options {
   }
 
   // What is kept of the trace of a game, live or played back.
-  keepTrace(replaying) {
-    return this.trace ?? (replaying ? 'last' : 'none');
+  keepTrace() {
+    return this.trace ?? 'none';
   }
 
   // Told to the player: the option and its value, what is allowed, and what

@@ -360,13 +360,13 @@ export class Session {
       ui.loading.hidden = false;
     }
     const speed = play ? options.speed : 1;
-    if (!game.begin(play, options.keepTrace(!!play), options.ticks, speed)) {
+    if (!game.begin(play, options.keepTrace(), options.ticks, speed)) {
       this.refuse(Recordings.readable(game.error(), play.name));
       return;
     }
     // Opened at a moment: a tick of the recording's, else words and its start.
     const at = play ? this.#tickAsked(play, game.call('replay_length')) : -1;
-    if (at >= 0) game.begin(play, options.keepTrace(true), options.ticks, speed, at);
+    if (at >= 0) game.begin(play, options.keepTrace(), options.ticks, speed, at);
     this.#playing = play;
     this.#replaying = !!play;
     this.#howTo = 'unseen';  // a new game shows its sheet anew
