@@ -51,6 +51,7 @@ public:
             FT_Done_Face(face_);
         if (library_)
             FT_Done_FreeType(library_);
+        FcFini();  // fontconfig's caches, which a leak checker would count
     }
     bool Ready() const { return face_ != nullptr; }
 

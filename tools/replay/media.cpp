@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -94,6 +96,8 @@ bool OutputFile::Open(const std::string& path, std::string& error)
         return false;
     }
     path_ = path;
+    struct stat st {};
+    regular_ = fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
     return true;
 }
 
@@ -109,7 +113,8 @@ bool OutputFile::Keep(std::string& error)
     file_ = nullptr;
     if (failed || !closed) {
         error = "cannot write " + path_ + ": " + std::strerror(failed ? saved : errno);
-        std::remove(path_.c_str());
+        if (regular_)
+            std::remove(path_.c_str());
         return false;
     }
     return true;
@@ -121,7 +126,8 @@ void OutputFile::Abandon()
         return;
     std::fclose(file_);
     file_ = nullptr;
-    std::remove(path_.c_str());
+    if (regular_)
+        std::remove(path_.c_str());
 }
 
 bool WritePng(const draw::Pixels& frame, OutputFile& out, std::string& error)
@@ -316,6 +322,7 @@ bool ClipWriter::Start(OutputFile& out, const Settings& settings, std::string& e
         return false;
     }
     s.stream->time_base = c.time_base;
+    s.stream->avg_frame_rate = c.framerate;  // a frame's duration in the file, for players
     r = avcodec_parameters_from_context(s.stream->codecpar, &c);
     s.frame->format = c.pix_fmt;
     s.frame->width = c.width;

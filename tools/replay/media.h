@@ -18,9 +18,9 @@ namespace vz::replay {
 // cannot be read.
 bool DecodePng(std::span<const std::uint8_t> file, draw::Pixels& rgba, std::string& error);
 
-// A file the tool writes: opened (created) at once, so that one that cannot
-// be written is refused before any tick runs; removed again unless it was
-// finished.
+// A file the tool writes: opened (created) before the frames are drawn, so
+// that one that cannot be written is refused at once; removed again unless
+// it was finished (a regular file only: never a device such as /dev/full).
 class OutputFile {
 public:
     OutputFile() = default;
@@ -39,6 +39,7 @@ public:
 private:
     std::string path_;
     std::FILE* file_ = nullptr;
+    bool regular_ = false;
 };
 
 // Writes a frame (RGBA, opaque) to `out` as a PNG and keeps the file.

@@ -206,11 +206,6 @@ int Fail(const std::string& why)
 int RunWithShots(const session::Options& options, const ShotOptions& shots, std::vector<session::ScriptEvent> events,
                  std::FILE* out)
 {
-    std::string error;
-    OutputFile png, clip;
-    if ((shots.pngTick && !png.Open(shots.png, error)) || (shots.video && !clip.Open(*shots.video, error)))
-        return Refuse(error);
-
     const int twips = options.pixel > 0 ? options.pixel : draw::kTwipsPerPixel;
     const double ratio = shots.ratio.value_or(1);
     const float loadWidth = options.Frame().Width;
@@ -258,6 +253,11 @@ int RunWithShots(const session::Options& options, const ShotOptions& shots, std:
                           " pixels is too large (at most " + std::to_string(kMostPixels) +
                           " a side): take a larger --pixel or a smaller --ratio");
     }
+    // Only now is anything written, or a file the player had overwritten.
+    std::string error;
+    OutputFile png, clip;
+    if ((shots.pngTick && !png.Open(shots.png, error)) || (shots.video && !clip.Open(*shots.video, error)))
+        return Refuse(error);
     if (shots.video && to > last)
         std::fprintf(stderr, "vodevevizer-replay: the game ends after %lld ticks (its Exit): the clip ends there\n",
                      static_cast<long long>(last));
