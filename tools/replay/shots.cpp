@@ -23,10 +23,6 @@
 namespace vz::replay {
 namespace {
 
-// The largest picture or clip side, device pixels: far beyond any screen,
-// and well within what VP9 and memory hold.
-constexpr int kMostPixels = 16384;
-
 bool ParseRatio(std::string_view s, double& out)
 {
     double v = 0;
@@ -183,6 +179,10 @@ bool CheckShots(const session::Options& options, const ShotOptions& shots, std::
 #if VZ_CLIPS
 
 namespace {
+
+// The largest picture or clip side, device pixels: far beyond any screen,
+// and well within what VP9 and memory hold.
+constexpr int kMostPixels = 16384;
 
 class Discard final : public session::LineSink {
 public:
