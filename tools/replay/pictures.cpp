@@ -20,15 +20,15 @@ const draw::Pixels* Pictures::At(Picture pic, int scale)
         if (scale > 1)
             name.append("@").append(1, char('0' + scale)).append("x");
         name.append(".png");
+        std::string why = "not carried in this build";
         for (std::size_t i = 0; i < kEmbeddedFileCount; ++i) {
-            if (name != kEmbeddedFiles[i].name)
-                continue;
-            std::string why;
-            if (DecodePng(kEmbeddedFiles[i].bytes, f.pixels, why))
+            if (name == kEmbeddedFiles[i].name && DecodePng(kEmbeddedFiles[i].bytes, f.pixels, why)) {
                 draw::Premultiply(f.pixels.bytes.data(), f.pixels.bytes.size() / 4);
-            else
-                error_ = name + ": " + why;
+                why.clear();
+            }
         }
+        if (!why.empty())
+            error_ = name + ": " + why;
     }
     return f.pixels.bytes.empty() ? nullptr : &f.pixels;
 }
