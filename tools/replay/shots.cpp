@@ -253,7 +253,7 @@ int RunWithShots(const session::Options& options, const ShotOptions& shots, std:
                           " pixels is too large (at most " + std::to_string(kMostPixels) +
                           " a side): take a larger --pixel or a smaller --ratio");
     }
-    // Only now is anything written, or a file the player had overwritten.
+    // Only now is a file opened: input refused never empties one the player had.
     std::string error;
     OutputFile png, clip;
     if ((shots.pngTick && !png.Open(shots.png, error)) || (shots.video && !clip.Open(*shots.video, error)))
