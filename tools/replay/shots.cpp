@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -23,11 +23,17 @@
 namespace vz::replay {
 namespace {
 
+// A decimal such as 2 or 1.25 in [0.5, 8]: digits and one point, nothing
+// else (strtod: some standard libraries have no from_chars for doubles).
 bool ParseRatio(std::string_view s, double& out)
 {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v) || v < 0.5 || v > 8)
+    if (s.empty() || s.size() > 32 || std::count(s.begin(), s.end(), '.') > 1 ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); }) ||
+        s == ".")
+        return false;
+    const std::string text(s);
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (!(v >= 0.5 && v <= 8))
         return false;
     out = v;
     return true;
