@@ -278,7 +278,7 @@ hyperfine -N --runs "$trace_runs" --output=null --export-json "$out/replay_trace
 # ---- clips ---------------------------------------------------------------
 
 # The golden climb (45 s of play) as a clip, every tick a frame; one run
-# each, as they take about as long as the play they show.
+# each (they take a quarter and a half of the time they show).
 echo "== Clips of the golden climb" >&2
 golden=tests/golden/climb-and-kills.script
 golden_ticks=$(sed -n 's/^# ended after \([0-9]*\) ticks/\1/p' "$golden")
