@@ -77,6 +77,13 @@ trace_line() {  # what a trace line costs the replay tool: traced less final, a 
 repainted() {  # the pixels the window repaints a tick in play
   echo "$(range '%.0f' '%.0f–%.0f' wv repainted_px_per_tick); $(wv repainted_pct | awk '{printf "%.1f %% of the area", $1}')"
 }
+clip() {  # clip NAME: a clip's encoding time against the time it shows
+  local t shown
+  read -r t _ < <(hyper "$1")
+  shown=$(cat "$out/clip_seconds.txt")
+  say "$t" "$t" "$(awk -v t="$t" -v s="$shown" 'BEGIN {printf "%.2f x real time", t/s}')" \
+    "$(fmt "$t" '%.1f') s for $shown s, $(du -k "$out/$1.webm" | cut -f1) KiB"
+}
 kib() { awk -v v="$1" 'BEGIN {printf "%.0f", v/1024}'; }
 bytes() {  # bytes LOAD: a page load's bytes on the wire, by kind
   local b=".bytes[\"$1\"]" total
@@ -112,6 +119,8 @@ goals() {
 replay --ticks 1000000 --final, played script|< 2 s|lt 2|range '%.3f s' '%.3f–%.3f s' hyper replay_final
 replay, 1000000 ticks, full trace to /dev/null|(none)|-|range '%.2f s' '%.2f–%.2f s' hyper replay_trace
 replay, cost of one trace line|(none)|-|trace_line
+clip of the golden climb, 64 fps, lossy (VP9 4:2:0)|(none)|-|clip clip_lossy
+clip of the golden climb, 64 fps, lossless (VP9 RGB)|(none)|-|clip clip_lossless
 paint a frame, 366x780, sheets hidden|< 0.15 ms|lt 0.15|paint start_width_sheets_hidden
 paint a frame, 366x780, title sheet shown|< 0.15 ms|lt 0.15|paint start_width_title_sheet
 paint a frame, 366x780, both sheets shown|< 0.15 ms|lt 0.15|paint start_width_sheets_shown
@@ -231,7 +240,7 @@ mkdir -p "$out"
 rm -f "$out"/*.txt "$out"/*.json
 
 echo "== Release build in $build" >&2
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVZ_BENCH=ON -DVZ_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVZ_BENCH=ON -DVZ_TESTS=OFF -DVZ_CLIPS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 gbench() {  # gbench BINARY NAME: Google Benchmark, $runs repetitions
@@ -265,6 +274,23 @@ trace_runs=$(( runs < 3 ? runs : 3 ))
 hyperfine -N --runs "$trace_runs" --output=null --export-json "$out/replay_trace.json" \
   "$replay --ticks 1000000 --script $script" >"$out/replay_trace.txt" 2>&1
 "$replay" --ticks 1000 --script "$script" | tail -1 | wc -c >"$out/replay_line.txt"
+
+# ---- clips ---------------------------------------------------------------
+
+# The golden climb (45 s of play) as a clip, every tick a frame; one run
+# each (they take a quarter and a half of the time they show).
+echo "== Clips of the golden climb" >&2
+golden=tests/golden/climb-and-kills.script
+golden_ticks=$(sed -n 's/^# ended after \([0-9]*\) ticks/\1/p' "$golden")
+awk -v t="$golden_ticks" 'BEGIN {printf "%.1f", (t + 1) / 64}' >"$out/clip_seconds.txt"
+for mode in lossy lossless; do
+  extra=""
+  [ $mode = lossy ] || extra=--lossless
+  # shellcheck disable=SC2046
+  hyperfine -N --runs 1 --export-json "$out/clip_$mode.json" \
+    "$replay $(sed -n 's/^# replay with: //p' "$golden") --script $golden --ticks $golden_ticks --final \
+     --video $out/clip_$mode.webm $extra" >"$out/clip_$mode.txt" 2>&1
+done
 
 # ---- painting ------------------------------------------------------------
 

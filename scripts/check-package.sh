@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh package
 
 build=${1:-build/release}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The tools' package always writes pictures and clips.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVZ_CLIPS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
@@ -54,6 +55,12 @@ expect "$game" /usr/games/vodevevizer /usr/share/applications/$app.desktop \
     /usr/share/icons/hicolor/48x48/apps/vodevevizer.png
 expect "$tools" /usr/bin/vodevevizer-replay /usr/share/man/man1/vodevevizer-replay.1.gz \
     /usr/share/doc/vodevevizer-tools/copyright /usr/share/doc/vodevevizer-tools/changelog.gz
+# The replay tool's pictures and clips need FFmpeg's libraries, found by
+# dpkg-shlibdeps as the package's dependencies.
+for lib in libavcodec libavformat libavutil libswscale libfreetype libfontconfig; do
+    field "$tools" Depends | grep -qE "(^|, )$lib[0-9]" || fail "the tools' package does not depend on $lib"
+done
+if field "$game" Depends | grep -qE 'libav|libswscale'; then fail "the game's package depends on FFmpeg"; fi
 if contents "$game" | grep -E '^/usr/(bin|sbin|lib)/.'; then
     fail "the game's package puts files on the PATH outside /usr/games, or libraries"
 fi
@@ -85,6 +92,23 @@ for page in man6/vodevevizer.6.gz man1/vodevevizer-replay.1.gz; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q '^NAME' ||
         fail "man -l does not show $page"
 done
+
+# The unpacked replay tool draws a picture and cuts a clip of a golden
+# recording, and FFmpeg reads both back.
+shots=$build/package-shots
+rm -rf "$shots"
+mkdir -p "$shots"
+golden=tests/golden/climb-and-kills.script
+# shellcheck disable=SC2046
+if "$root/usr/bin/vodevevizer-replay" $(sed -n 's/^# replay with: //p' "$golden") --script "$golden" \
+        --ticks 200 --final --png 200 "$shots/frame.png" --video "$shots/clip.webm" --from 100 --to 200 \
+        >/dev/null 2>"$shots/err.txt"; then
+    ffprobe -v error "$shots/frame.png" || fail "the unpacked tool's PNG does not read back"
+    [ "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=codec_name,nb_read_frames \
+        -of csv=p=0 "$shots/clip.webm")" = "vp9,101" ] || fail "the unpacked tool's clip is not 101 frames of VP9"
+else
+    fail "the unpacked tool wrote no picture or clip: $(cat "$shots/err.txt")"
+fi
 
 # The unpacked game, started as a player would, for two seconds: still
 # running then (timeout's status 124) with its window shown counts as

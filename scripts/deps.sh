@@ -5,15 +5,19 @@
 set -euo pipefail
 
 want=(cmake g++ make pkg-config)
+# The replay tool's pictures and clips: FFmpeg's libraries, and FreeType and
+# fontconfig for the score's caption.
+clips=(libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libfreetype-dev libfontconfig-dev)
 case "${1:-build}" in
-  build) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev) ;;
+  build) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev "${clips[@]}") ;;
   play)  want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev) ;;
   test)  want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev googletest libgtest-dev nlohmann-json3-dev zlib1g-dev
-                xvfb xauth clang libclang-rt-14-dev) ;;
+                xvfb xauth clang libclang-rt-14-dev "${clips[@]}" ffmpeg) ;;
   desktop) want+=(xvfb xauth x11-utils xdotool wmctrl openbox xfwm4 dbus metacity i3-wm jwm icewm fluxbox) ;;
-  bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq) ;;
+  bench) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox hyperfine jq
+                "${clips[@]}") ;;
   package) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev dpkg-dev file lintian appstream desktop-file-utils man-db
-                   qt6-qpa-plugins xvfb xauth xdotool) ;;
+                   qt6-qpa-plugins xvfb xauth xdotool "${clips[@]}" ffmpeg) ;;
   screenshots) want+=(qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-qpa-plugins xvfb xauth openbox xdotool imagemagick) ;;
   cpu) want+=(clang g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu
               qemu-user-static emscripten nodejs node-acorn file) ;;

@@ -63,7 +63,7 @@ layering() {
 release() {
     licences
     layering
-    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=ON >/dev/null
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=ON -DVZ_CLIPS=ON >/dev/null
     cmake --build build/release -j"$jobs"
     ctest --test-dir build/release --output-on-failure -j"$jobs"
 }

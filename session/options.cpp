@@ -15,6 +15,12 @@ FrameGeometry Options::Frame() const
 
 bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error)
 {
+    return ParseOptions(args, out, error, nullptr);
+}
+
+bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error,
+                  const MoreOptions& more)
+{
     const auto need = [&](std::size_t i, std::size_t n, std::string_view opt) {
         if (i + n < args.size())
             return true;
@@ -70,8 +76,14 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::
         } else if (a == "--version") {
             out.version = true;
         } else {
-            error = Quote(a) + ": unknown option";
-            return false;
+            const int took = more ? more(args, i, error) : 0;
+            if (took < 0)
+                return false;
+            if (took == 0) {
+                error = Quote(a) + ": unknown option";
+                return false;
+            }
+            i += std::size_t(took) - 1;
         }
     }
     return true;

@@ -3,7 +3,9 @@
 // "# replay with: ..." of a recording, which names the same options.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,5 +34,13 @@ struct Options {
 // Fills `error` with one line naming the option, and returns false on bad
 // input.
 bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error);
+
+// A program's own options beside these: called with an option this parser
+// does not know, at args[i]; returns how many arguments it took (the option
+// included), 0 for one it does not know either, or -1 with `error` filled.
+using MoreOptions =
+    std::function<int(const std::vector<std::string_view>& args, std::size_t i, std::string& error)>;
+bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error,
+                  const MoreOptions& more);
 
 }  // namespace vz::session

@@ -139,13 +139,18 @@ void Session::WriteTraceLine()
     trace_->Write(traceLine_);
 }
 
-void Replay(const Options& options, std::vector<ScriptEvent> events, LineSink& trace)
+void Replay(const Options& options, std::vector<ScriptEvent> events, LineSink& trace,
+            const std::function<void(const Session&)>& each)
 {
     Session s(options.seed);
     s.Replay(std::move(events));
     s.TraceTo(trace, options.final ? TraceLines::Last : TraceLines::Every);
     s.Load(options.Frame(), options.pixel);
+    if (each)
+        each(s);
     while (s.Ticks() < options.ticks && s.Step()) {
+        if (each)
+            each(s);
     }
     s.Close();
 }

@@ -135,7 +135,9 @@ private:
 
 // The replay tool's game: the frame, density and seed of `options`, the
 // script's events, as many ticks as it says; its trace (every line, or with
-// `final` the last) to `trace`.
-void Replay(const Options& options, std::vector<ScriptEvent> events, LineSink& trace);
+// `final` the last) to `trace`. `each`, if any, sees the game after the load
+// and after every tick.
+void Replay(const Options& options, std::vector<ScriptEvent> events, LineSink& trace,
+            const std::function<void(const Session&)>& each = nullptr);
 
 }  // namespace vz::session

@@ -311,8 +311,9 @@ test('the pictures the page serves are the game\'s pictures, pixel for pixel; th
 // What a player met in the page: each fault answered, in a file of its own.
 const shared = {
   get browser() { return browser; }, get base() { return base; }, work, golden,
-  replay, windowFrame, waitForTicks, openPage,
+  replay, windowFrame, waitForTicks, openPage, replayTool,
 };
+require('./picture_test.js')(shared);
 require('./page_test.js')(shared);
 require('./page_keys_test.js')(shared);
 require('./page_events_test.js')(shared);
