@@ -207,6 +207,13 @@ EMSCRIPTEN_KEEPALIVE int vz_seek(double ticks, double ms)
     return Answer(game->Host().Seek(static_cast<std::int64_t>(t), At(ms)));
 }
 
+// Runs up to `ticks` ticks of the recording ahead of the replay, keeping
+// the states a seek starts from; 1 while there are more to run.
+EMSCRIPTEN_KEEPALIVE int vz_keep_ahead(int ticks)
+{
+    return game->Host().KeepAhead(std::max(0, ticks)) ? 1 : 0;
+}
+
 // The recording that replays stops where it is (1) or goes on (0).
 EMSCRIPTEN_KEEPALIVE int vz_replay_pause(int paused, double ms)
 {

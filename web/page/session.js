@@ -10,6 +10,9 @@ import { Keeper } from './keeper.js';
 import { escape } from './messages.js';
 import { Recordings } from './recordings.js';
 
+// Ticks of a recording run ahead in one slice: a few milliseconds.
+const AHEAD_SLICE = 4096;
+
 export class Session {
   game = null;       // the module's exports, once it has loaded
   failed = null;     // why the page stopped, once it has
@@ -405,6 +408,18 @@ export class Session {
     keeper.now();
     this.refit();  // the window may have changed while the pictures came
     this.#ahead();
+    if (play) this.#keepAhead(mine);
+  }
+
+  // A recording's states a seek starts from, made ahead of the replay in
+  // slices between the page's other work, played or held still, so that
+  // even the first jump far on is quick: an hour's take some 0.3 s in all.
+  #keepAhead(mine) {
+    const step = () => {
+      if (mine === this.#generation && this.#replaying && !this.failed && this.game.call('keep_ahead', AHEAD_SLICE))
+        setTimeout(step, 0);
+    };
+    setTimeout(step, 0);
   }
 
   // A phone or a tablet may turn: what the other way up needs comes
