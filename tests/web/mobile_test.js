@@ -404,7 +404,7 @@ test('the page fits phones and tablets, upright and turned, also once the game h
   // A game that widens the play area well past a phone's width, played
   // back: it still fits, and turned mid-game it fits the other way with
   // no tick lost.
-  const page = await openPhone('?play=/golden/climb-and-kills.script&speed=8');
+  const page = await openPhone('?play=/golden/climb-and-kills.script&speed=8&trace=last');
   const at = await page.evaluate('window.vodevevizer.state().twipsPerPixel');
   await page.waitUntil('JSON.parse(window.vodevevizer.trace().slice(-1)[0]).window.Width > 7600', { what: 'the widened play area', timeoutMs: 30000 });
   // Drawn coarser once the pictures of that density have come.

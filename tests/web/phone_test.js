@@ -193,6 +193,24 @@ module.exports = ({ test, browser, base, shots, Tab, tap, startGame, scriptedPad
     }
     assert.deepStrictEqual(page.errors, []);
     await page.close();
+
+    // A recording held still goes on; its "Play on" is the hand-over, and
+    // no other control says so.
+    const replay = await open('?play=/desktop/four-games.rec');
+    await replay.waitUntil('window.vodevevizer.ticks() > 0', { what: 'the recording playing' });
+    await tap(replay, '.touch-pause');
+    await replay.waitUntil('window.vodevevizer.state().replayPaused', { what: 'the recording held still' });
+    await sleep(100);
+    const held = await replay.evaluate(() => ({
+      text: document.getElementById('paused').textContent,
+      label: document.querySelector('.touch-pause').getAttribute('aria-label'),
+      named: [...document.querySelectorAll('button:not([hidden])')].filter((b) => b.id !== 'take-over' &&
+        (b.getAttribute('aria-label') || b.textContent).trim() === 'Play on').map((b) => b.className || b.id),
+    }));
+    assert.match(held.text, /^Paused\nTap \u25B6 to go on$/, 'a recording held still: the sign');
+    assert.deepStrictEqual([held.label, held.named], ['Go on', []], 'a recording held still: the controls');
+    assert.deepStrictEqual(replay.errors, []);
+    await replay.close();
   });
 
   test('a recording that cannot be had leaves the title and a game to play, the controls placed', async () => {

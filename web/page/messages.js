@@ -70,9 +70,9 @@ export class Messages {
 
   // The game is paused (`on`) or goes on: said over the play area, with
   // the way on for a finger (`touch`) or the keyboard, and heard.
-  paused(on, touch = false) {
+  paused(on, touch = false, way = 'Play on') {
     const sign = document.getElementById('paused');
-    const text = !on ? '' : `Paused\n${touch ? 'Tap \u25B6 to play on' : 'Press Space to play on'}`;
+    const text = !on ? '' : `Paused\n${touch ? 'Tap \u25B6' : 'Press Space'} to ${way.toLowerCase()}`;
     if (sign.textContent !== text) sign.textContent = text;
     sign.hidden = !on;
   }

@@ -88,8 +88,9 @@ export class Session {
   #showPaused() {
     const { inputs, messages } = this.#deps;
     const paused = this.#gamePaused || (this.#replaying && this.#replayPaused);
-    inputs.touch.paused(paused);
-    messages.paused(paused, inputs.touch.shown);
+    const way = this.#replaying ? 'Go on' : 'Play on';  // a recording's "Play on" hands it over
+    inputs.touch.paused(paused, way);
+    messages.paused(paused, inputs.touch.shown, way);
   }
 
   // A new frame, shown on the next display frame, and the page around it.

@@ -104,16 +104,18 @@ export class Touch {
     this.#layer.classList.toggle('idle', on);
   }
 
-  // The pause control turns into the way on while the game is paused.
-  paused(on) {
+  // The pause control turns into the way on while the game is paused:
+  // `way`, its words ("Play on", or for a recording "Go on", as its own
+  // "Play on" hands the game over).
+  paused(on, way = 'Play on') {
     const b = this.#controls.pause;
-    b.setAttribute('aria-label', on ? 'Play on' : 'Pause');
+    b.setAttribute('aria-label', on ? way : 'Pause');
     b.classList.toggle('on', on);
     b.textContent = on ? '\u25B6' : '\u275A\u275A';
     if (on) {
       const label = document.createElement('span');
       label.className = 'touch-label';
-      label.textContent = 'Play on';
+      label.textContent = way;
       b.append(label);
     }
   }
