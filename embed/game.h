@@ -59,6 +59,8 @@ public:
     void View(int twipsPerPixel, double ratio);
     // Which files of `pic` this game needs at a density: bit k - 1 for k x.
     int Needs(Picture pic, int twipsPerPixel, double ratio) const;
+    // Whether the game has `pic`'s file at `scale`.
+    bool HasPicture(Picture pic, int scale) const { return pictures_.At(pic, scale) != nullptr; }
     void GivePicture(Picture pic, int scale, int width, int height, const std::uint8_t* rgba);
 
     // The client area at the view's density, in logical pixels; before the

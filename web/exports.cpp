@@ -144,6 +144,12 @@ EMSCRIPTEN_KEEPALIVE int vz_needs(int picture, int twipsPerPixel, double ratio)
     return game->Needs(static_cast<vz::Picture>(picture), twipsPerPixel, ratio);
 }
 
+// 1 when the game has `picture`'s file at `scale`.
+EMSCRIPTEN_KEEPALIVE int vz_has_picture(int picture, int scale)
+{
+    return game->HasPicture(static_cast<vz::Picture>(picture), scale) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void vz_picture(int picture, int scale, int width, int height, const std::uint8_t* rgba)
 {
     game->GivePicture(static_cast<vz::Picture>(picture), scale, width, height, rgba);

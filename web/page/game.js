@@ -48,7 +48,6 @@ export class Game {
   #onEvent;
   #events = [];      // taken from the module, not yet handed on
   #handing = false;  // handing them on: a call meanwhile queues its own after them
-  #given = new Set();  // the game's pictures, 'picture scale' each
   failure = null;  // why the module failed, once it has
   held = false;    // the module holds a game
   table;           // what the page and the game share, as the module says it
@@ -127,7 +126,6 @@ export class Game {
     const ok = this.#withText(play ? play.text : null, (text) => this.#withText(play ? play.name : null,
       (name) => this.call('new', text, name, keep, closeAfter, speed, at)));
     this.held = !!ok;
-    if (this.held) this.#given.clear();
     return this.held;
   }
 
@@ -147,7 +145,6 @@ export class Game {
     try {
       this.#M.HEAPU8.set(p.rgba, at);
       this.call('picture', pic, scale, p.width, p.height, at);
-      this.#given.add(`${pic} ${scale}`);
     } finally {
       if (!this.failure) this.#M._free(at);
     }
@@ -155,7 +152,7 @@ export class Game {
 
   // Whether the game has a picture's file at a scale.
   has(pic, scale) {
-    return this.#given.has(`${pic} ${scale}`);
+    return this.held && this.call('has_picture', pic, scale) === 1;
   }
 
   // The trace kept, as one text.

@@ -226,18 +226,20 @@ export class Session {
     this.#deps.keeper.now();
   }
 
-  // The tick `play.at` (as written, or null) of the recording `play` of
-  // `length` ticks; -1, and the player told why, where it names none.
-  #tickAsked(play, length) {
+  // The tick `play.at` (as written, or null) asks of the recording `play`:
+  // -1, and the player told why, where it names none.
+  #tickAsked(play) {
     const raw = play.at;
     if (raw === null || raw === undefined) return -1;
-    const at = /^[0-9]{1,16}$/.test(raw) ? Number(raw) : NaN;
-    if (at <= length) return at;
-    const shown = raw.length > 20 ? `${raw.slice(0, 20)}…` : raw;
-    const why = Number.isNaN(at) ? 'is no tick (a whole number)' : `is past its end, tick ${length.toLocaleString('en')}`;
+    if (/^[0-9]{1,16}$/.test(raw)) return Number(raw);
+    this.#tickRefused(play, 'is no tick (a whole number)');
+    return -1;
+  }
+
+  #tickRefused(play, why) {
+    const shown = play.at.length > 20 ? `${play.at.slice(0, 20)}…` : play.at;
     this.#deps.messages.warn(`${escape(play.atFrom || 'The tick asked for')}, “${escape(shown)}”, ${why}: ` +
       `${escape(play.name)} plays from its start.`);
-    return -1;
   }
 
   // The recording played back, and the tick shown: {text, at}; null when
@@ -364,13 +366,17 @@ export class Session {
       ui.loading.hidden = false;
     }
     const speed = play ? options.speed : 1;
-    if (!game.begin(play, options.keepTrace(), options.ticks, speed)) {
+    // Opened at a moment: a tick of the recording's, else words and its start.
+    const at = play ? this.#tickAsked(play) : -1;
+    if (!game.begin(play, options.keepTrace(), options.ticks, speed, at)) {
       this.refuse(Recordings.readable(game.error(), play.name));
       return;
     }
-    // Opened at a moment: a tick of the recording's, else words and its start.
-    const at = play ? this.#tickAsked(play, game.call('replay_length')) : -1;
-    if (at >= 0) game.begin(play, options.keepTrace(), options.ticks, speed, at);
+    const length = at >= 0 ? game.call('replay_length') : -1;
+    if (at > length) {  // a link mistyped: begun once more, from the start
+      this.#tickRefused(play, `is past its end, tick ${length.toLocaleString('en')}`);
+      game.begin(play, options.keepTrace(), options.ticks, speed);
+    }
     this.#playing = play;
     this.#replaying = !!play;
     this.#howTo = 'unseen';  // a new game shows its sheet anew
